@@ -1,0 +1,17 @@
+# Build settings: addresses, keys and identifiers are given at build time, never in code.
+set(VAY_FRAME_RATE 30 CACHE STRING "Stage frame rate")
+set(VAY_APP_ID "air.com.quorvane.vayrelle" CACHE STRING "Application id")
+set(VAY_APP_VERSION "${PROJECT_VERSION}" CACHE STRING "Application version number")
+set(VAY_WEB_HOST "https://www.quorvane.com/" CACHE STRING "The publisher's web host (consent endpoint and privacy page)")
+set(VAY_TALLYBROOK_BASE "https://tallybrook.quorvane.com/" CACHE STRING "Base address of the cross-promotion service")
+set(VAY_TALLYBROOK_GAME_KEY "" CACHE STRING "The game key given to the cross-promotion client")
+set(VAY_ALLOW_HTTP OFF CACHE BOOL "Allow plain http (loopback test server only)")
+
+if(VAY_ALLOW_HTTP)
+  set(VAY_ALLOW_HTTP_NUM true)
+else()
+  set(VAY_ALLOW_HTTP_NUM false)
+endif()
+set(VAY_SETTINGS_HEADER ${CMAKE_BINARY_DIR}/generated/engine/BuildSettings.h)
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${VAY_SETTINGS_HEADER} @ONLY)
+include_directories(${CMAKE_BINARY_DIR}/generated)
