@@ -26,6 +26,7 @@ ListenerHandle EventDispatcher::addEventListener(const std::string& type, Listen
     // After every entry of the same or higher priority: registration order within a priority.
     auto pos = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.priority < priority; });
     list.insert(pos, Entry{id, std::make_shared<Listener>(std::move(fn)), priority, key});
+    listenersChanged(type);
     return ListenerHandle{id};
 }
 
@@ -36,6 +37,8 @@ void EventDispatcher::removeEventListener(ListenerHandle handle) {
             auto found = std::find_if(list.begin(), list.end(), [&](const Entry& e) { return e.id == handle.id; });
             if (found != list.end()) {
                 list.erase(found);
+                const std::string type = it->first;
+                listenersChanged(type);
                 return;
             }
         }
@@ -46,10 +49,18 @@ void EventDispatcher::removeEventListener(const std::string& type, ListenerKey k
     auto it = lists_.find(type);
     if (it == lists_.end()) return;
     List& list = it->second[useCapture ? 1 : 0];
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Entry& e) { return e.key == key; }), list.end());
+    auto end = std::remove_if(list.begin(), list.end(), [&](const Entry& e) { return e.key == key; });
+    if (end == list.end()) return;
+    list.erase(end, list.end());
+    listenersChanged(type);
 }
 
-void EventDispatcher::removeAllEventListeners() { lists_.clear(); }
+void EventDispatcher::removeAllEventListeners() {
+    std::vector<std::string> types;
+    for (const auto& [type, lists] : lists_) types.push_back(type);
+    lists_.clear();
+    for (const auto& type : types) listenersChanged(type);
+}
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     auto it = lists_.find(type);

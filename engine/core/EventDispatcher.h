@@ -90,6 +90,11 @@ public:
     // The next node up for capture and bubble (a display object's parent).
     virtual EventDispatcher* eventParent() const { return nullptr; }
 
+protected:
+    // Told when a listener list of `type` gains or loses entries (e.g. frame ticks
+    // reach only objects that listen for them).
+    virtual void listenersChanged(const std::string& type) {}
+
 private:
     struct Entry {
         std::uint64_t id;
