@@ -1,0 +1,202 @@
+#include "engine/host/Script.h"
+
+#include <cctype>
+#include <charconv>
+#include <sstream>
+
+namespace engine {
+
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+    std::vector<std::string> out;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+bool toNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    const char* b = s.data();
+    const char* e = s.data() + s.size();
+    auto [p, ec] = std::from_chars(b, e, out);
+    return ec == std::errc() && p == e;
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Reads "X Y" or "PATH" starting at w[i]; advances i.
+bool readPoint(const std::vector<std::string>& w, size_t& i, ScriptPoint& pt, bool allowPath) {
+    if (i >= w.size()) return false;
+    double x, y;
+    if (i + 1 < w.size() && toNumber(w[i], x) && toNumber(w[i + 1], y)) {
+        pt.x = x;
+        pt.y = y;
+        pt.path.clear();
+        i += 2;
+        return true;
+    }
+    if (!allowPath) return false;
+    if (toNumber(w[i], x)) return false;  // a lone number is neither a point nor a path
+    pt.path = w[i];
+    ++i;
+    return true;
+}
+
+}  // namespace
+
+ScriptParseResult parseScript(const std::string& source) {
+    ScriptParseResult result;
+    std::istringstream in(source);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        result.error = "line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+        result.commands.clear();
+        return result;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        // A comment starts at a word beginning with '#', except "#INDEX" path words.
+        auto w = words(raw);
+        for (size_t k = 0; k < w.size(); ++k) {
+            if (w[k][0] == '#' && !(w[k].size() > 1 && std::isdigit(static_cast<unsigned char>(w[k][1])))) {
+                w.resize(k);
+                break;
+            }
+        }
+        if (w.empty()) continue;
+        ScriptCommand cmd;
+        cmd.line = lineNo;
+        const std::string verb = lower(w[0]);
+        size_t i = 1;
+        if (verb == "wait") {
+            if (w.size() != 2) return fail("wait takes one amount such as 500ms, 2s or 30f");
+            std::string a = lower(w[1]);
+            double v;
+            if (a.size() > 2 && a.compare(a.size() - 2, 2, "ms") == 0 && toNumber(a.substr(0, a.size() - 2), v)) {
+                cmd.kind = ScriptCommand::Kind::WaitMs;
+                cmd.amount = v;
+            } else if (a.size() > 1 && a.back() == 's' && toNumber(a.substr(0, a.size() - 1), v)) {
+                cmd.kind = ScriptCommand::Kind::WaitMs;
+                cmd.amount = v * 1000.0;
+            } else if (a.size() > 1 && a.back() == 'f' && toNumber(a.substr(0, a.size() - 1), v)) {
+                cmd.kind = ScriptCommand::Kind::WaitFrames;
+                cmd.amount = v;
+            } else {
+                return fail("unknown wait amount");
+            }
+            if (cmd.amount < 0) return fail("negative wait");
+        } else if (verb == "click" || verb == "press" || verb == "release" || verb == "move") {
+            cmd.kind = verb == "click"   ? ScriptCommand::Kind::Click
+                       : verb == "press" ? ScriptCommand::Kind::Press
+                       : verb == "release" ? ScriptCommand::Kind::Release
+                                           : ScriptCommand::Kind::Move;
+            if (!readPoint(w, i, cmd.at, true) || i != w.size()) return fail("expected X Y or PATH");
+        } else if (verb == "drag") {
+            cmd.kind = ScriptCommand::Kind::Drag;
+            if (!readPoint(w, i, cmd.at, true)) return fail("expected X Y or PATH after drag");
+            if (i >= w.size() || lower(w[i]) != "to") return fail("expected 'to'");
+            ++i;
+            if (!readPoint(w, i, cmd.to, false)) return fail("expected X Y after 'to'");
+            if (i < w.size()) {
+                double n;
+                if (lower(w[i]) != "steps" || i + 1 >= w.size() || !toNumber(w[i + 1], n) || n < 1)
+                    return fail("expected 'steps N'");
+                cmd.steps = static_cast<int>(n);
+                i += 2;
+            }
+            if (i != w.size()) return fail("unexpected words after drag");
+        } else if (verb == "key") {
+            if (w.size() != 2) return fail("key takes one name");
+            cmd.kind = ScriptCommand::Kind::Key;
+            cmd.text = lower(w[1]);
+        } else if (verb == "focus") {
+            if (w.size() != 2 || (lower(w[1]) != "lost" && lower(w[1]) != "gained"))
+                return fail("focus takes 'lost' or 'gained'");
+            cmd.kind = ScriptCommand::Kind::Focus;
+            cmd.text = lower(w[1]);
+        } else if (verb == "screenshot" || verb == "dump") {
+            if (w.size() != 2) return fail(verb + " takes one file name");
+            cmd.kind = verb == "screenshot" ? ScriptCommand::Kind::Screenshot : ScriptCommand::Kind::Dump;
+            cmd.text = w[1];
+        } else if (verb == "quit") {
+            if (w.size() != 1) return fail("quit takes nothing");
+            cmd.kind = ScriptCommand::Kind::Quit;
+        } else {
+            return fail("unknown command '" + w[0] + "'");
+        }
+        result.commands.push_back(std::move(cmd));
+    }
+    return result;
+}
+
+std::string runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) {
+    auto where = [&](const ScriptPoint& pt, double& x, double& y, std::string& err, int line) {
+        if (pt.path.empty()) {
+            x = pt.x;
+            y = pt.y;
+            return true;
+        }
+        auto found = target.locate(pt.path);
+        if (!found) {
+            err = "line " + std::to_string(line) + ": no display object at '" + pt.path + "'";
+            return false;
+        }
+        x = found->first;
+        y = found->second;
+        return true;
+    };
+    for (const ScriptCommand& c : commands) {
+        std::string err;
+        double x = 0, y = 0;
+        using K = ScriptCommand::Kind;
+        switch (c.kind) {
+            case K::WaitMs: target.runMs(c.amount); break;
+            case K::WaitFrames: target.runFrames(static_cast<int>(c.amount)); break;
+            case K::Click:
+            case K::Press:
+            case K::Release:
+            case K::Move:
+                if (!where(c.at, x, y, err, c.line)) return err;
+                if (c.kind != K::Release) target.pointerMove(x, y);
+                if (c.kind == K::Click || c.kind == K::Press) target.pointerDown(x, y);
+                if (c.kind == K::Click) target.runFrames(1);
+                if (c.kind == K::Click || c.kind == K::Release) target.pointerUp(x, y);
+                target.runFrames(1);
+                break;
+            case K::Drag: {
+                if (!where(c.at, x, y, err, c.line)) return err;
+                target.pointerMove(x, y);
+                target.pointerDown(x, y);
+                target.runFrames(1);
+                for (int s = 1; s <= c.steps; ++s) {
+                    double t = static_cast<double>(s) / c.steps;
+                    target.pointerMove(x + (c.to.x - x) * t, y + (c.to.y - y) * t);
+                    target.runFrames(1);
+                }
+                target.pointerUp(c.to.x, c.to.y);
+                target.runFrames(1);
+                break;
+            }
+            case K::Key: target.key(c.text); target.runFrames(1); break;
+            case K::Focus: target.focus(c.text == "gained"); target.runFrames(1); break;
+            case K::Screenshot:
+                if (!target.screenshot(c.text))
+                    return "line " + std::to_string(c.line) + ": could not write screenshot '" + c.text + "'";
+                break;
+            case K::Dump:
+                if (!target.dump(c.text))
+                    return "line " + std::to_string(c.line) + ": could not write dump '" + c.text + "'";
+                break;
+            case K::Quit: target.quit(); return {};
+        }
+    }
+    return {};
+}
+
+}  // namespace engine
