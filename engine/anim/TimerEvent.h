@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/core/Event.h"
+
+namespace engine {
+
+class TimerEvent : public Event {
+public:
+    static constexpr const char* TIMER = "timer";
+    static constexpr const char* TIMER_COMPLETE = "timerComplete";
+
+    explicit TimerEvent(std::string type) : Event(std::move(type)) {}
+    std::unique_ptr<Event> clone() const override { return std::make_unique<TimerEvent>(type()); }
+};
+
+}  // namespace engine
