@@ -1,0 +1,206 @@
+#include "engine/media/SdlMixer.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <mutex>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxMixChannels = 256;
+
+// Filled on SDL_mixer's audio thread, drained by pump().
+std::mutex gFinishedMutex;
+std::vector<int> gFinished;
+std::atomic<bool> gOpen{false};
+
+void onChannelFinished(int channel) {
+    std::lock_guard<std::mutex> lock(gFinishedMutex);
+    gFinished.push_back(channel);
+}
+
+bool openDevice(const SdlMixer::Options& o) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    if (Mix_OpenAudio(o.frequency, MIX_DEFAULT_FORMAT, o.outputChannels, o.bufferFrames) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlMixer> SdlMixer::open(const std::filesystem::path& soundsFolder) {
+    return open(soundsFolder, Options{});
+}
+
+std::unique_ptr<SdlMixer> SdlMixer::open(const std::filesystem::path& soundsFolder, const Options& options) {
+    if (gOpen.exchange(true)) {
+        log("[SOUND] a mixer is already open");
+        return nullptr;
+    }
+    if (!openDevice(options)) {
+        log(std::string("[SOUND] no audio device (") + SDL_GetError() + "), using the dummy driver");
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!openDevice(options)) {
+            log(std::string("[SOUND] can't open audio: ") + SDL_GetError());
+            gOpen = false;
+            return nullptr;
+        }
+    }
+    Mix_Init(MIX_INIT_OGG);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    int bytesPerFrame = int(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    int mixChannels = std::clamp(options.mixChannels, 1, kMaxMixChannels);
+    return std::unique_ptr<SdlMixer>(
+        new SdlMixer(soundsFolder, driver ? driver : "", frequency, bytesPerFrame, mixChannels));
+}
+
+SdlMixer::SdlMixer(std::filesystem::path folder, std::string driver, int frequency, int bytesPerFrame, int mixChannels)
+    : files_(folder), driver_(std::move(driver)), frequency_(frequency), bytesPerFrame_(bytesPerFrame) {
+    Mix_AllocateChannels(mixChannels);
+    slots_.assign(std::size_t(mixChannels), 0);
+    {
+        std::lock_guard<std::mutex> lock(gFinishedMutex);
+        gFinished.clear();
+        gFinished.reserve(kMaxMixChannels * 2);  // no allocation on the audio thread in normal use
+    }
+    finishedSlots_.reserve(kMaxMixChannels * 2);
+    Mix_ChannelFinished(onChannelFinished);
+}
+
+SdlMixer::~SdlMixer() {
+    Mix_ChannelFinished(nullptr);
+    Mix_HaltChannel(-1);
+    for (auto& [name, d] : decoded_) {
+        for (auto& [offset, view] : d.views) Mix_FreeChunk(view);
+        Mix_FreeChunk(d.chunk);
+    }
+    decoded_.clear();
+    Mix_CloseAudio();
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    {
+        std::lock_guard<std::mutex> lock(gFinishedMutex);
+        gFinished.clear();
+    }
+    gOpen = false;
+}
+
+SdlMixer::Decoded* SdlMixer::decoded(std::string_view name) {
+    auto it = decoded_.find(name);
+    if (it != decoded_.end()) return it->second.chunk ? &it->second : nullptr;
+    Decoded d;
+    if (const auto* file = files_.find(name)) {
+        d.chunk = Mix_LoadWAV(file->string().c_str());
+        if (!d.chunk) log("[SOUND] can't decode \"" + file->string() + "\": " + Mix_GetError());
+    }
+    if (d.chunk && bytesPerFrame_ > 0 && frequency_ > 0)
+        d.lengthMs = double(d.chunk->alen / Uint32(bytesPerFrame_)) * 1000.0 / frequency_;
+    // A failed decode is remembered too, so it is tried (and logged) once.
+    auto& slot = decoded_[std::string(name)] = d;
+    return slot.chunk ? &slot : nullptr;
+}
+
+bool SdlMixer::preload(std::string_view name) { return decoded(name) != nullptr; }
+
+double SdlMixer::soundLengthMs(std::string_view name) {
+    if (auto it = decoded_.find(name); it != decoded_.end()) return it->second.lengthMs;
+    auto it = headerLengths_.find(name);
+    if (it == headerLengths_.end()) {
+        const auto* file = files_.find(name);
+        double len = file ? SoundFiles::readLengthMs(*file) : -1;
+        it = headerLengths_.emplace(std::string(name), len).first;
+    }
+    return it->second;
+}
+
+Mix_Chunk* SdlMixer::chunkFrom(Decoded& d, double startMs) {
+    auto frames = std::uint64_t(std::floor(startMs * frequency_ / 1000.0));
+    std::uint64_t bytes = frames * std::uint64_t(bytesPerFrame_);
+    if (bytes == 0) return d.chunk;
+    if (bytes >= d.chunk->alen) return nullptr;
+    auto offset = std::uint32_t(bytes);
+    auto it = d.views.find(offset);
+    if (it != d.views.end()) return it->second;
+    // A view into the decoded samples; freeing it leaves the samples alone.
+    Mix_Chunk* view = Mix_QuickLoad_RAW(d.chunk->abuf + offset, d.chunk->alen - offset);
+    if (view) d.views.emplace(offset, view);
+    return view;
+}
+
+int SdlMixer::freeSlot() {
+    for (std::size_t i = 0; i < slots_.size(); ++i)
+        if (slots_[i] == 0 && !Mix_Playing(int(i))) return int(i);
+    if (slots_.size() >= std::size_t(kMaxMixChannels)) return -1;
+    auto grown = std::min<std::size_t>(slots_.size() * 2, kMaxMixChannels);
+    int first = int(slots_.size());
+    Mix_AllocateChannels(int(grown));
+    slots_.resize(grown, 0);
+    return first;
+}
+
+bool SdlMixer::startChannel(SoundChannel& ch) {
+    Decoded* d = decoded(ch.name());
+    if (!d) return false;
+    Mix_Chunk* chunk = chunkFrom(*d, ch.startMs());
+    if (!chunk) return false;
+    int slot = freeSlot();
+    if (slot < 0) return false;
+    std::int64_t extra = std::min<std::int64_t>(ch.plays() - 1, INT_MAX);
+    int loops = ch.endless() ? -1 : int(extra);
+    Mix_Volume(slot, int(std::lround(ch.playedVolume() * MIX_MAX_VOLUME)));
+    if (Mix_PlayChannel(slot, chunk, loops) < 0) return false;
+    slots_[std::size_t(slot)] = ch.id();
+    ch.setBackendSlot(slot);
+    return true;
+}
+
+void SdlMixer::stopChannel(SoundChannel& ch) {
+    int slot = ch.backendSlot();
+    if (slot < 0 || std::size_t(slot) >= slots_.size() || slots_[std::size_t(slot)] != ch.id()) return;
+    // Free the slot first: the halt reports it as finished, and pump() must not take that for an end.
+    slots_[std::size_t(slot)] = 0;
+    Mix_HaltChannel(slot);
+}
+
+void SdlMixer::applyVolume(SoundChannel& ch) {
+    int slot = ch.backendSlot();
+    if (slot < 0 || std::size_t(slot) >= slots_.size() || slots_[std::size_t(slot)] != ch.id()) return;
+    Mix_Volume(slot, int(std::lround(ch.playedVolume() * MIX_MAX_VOLUME)));
+}
+
+void SdlMixer::stopAllChannels() {
+    std::fill(slots_.begin(), slots_.end(), 0);
+    Mix_HaltChannel(-1);
+}
+
+void SdlMixer::collectFinished(std::vector<std::uint64_t>& ids) {
+    finishedSlots_.clear();
+    {
+        std::lock_guard<std::mutex> lock(gFinishedMutex);
+        finishedSlots_.assign(gFinished.begin(), gFinished.end());
+        gFinished.clear();  // keeps its reserve, so the audio thread doesn't allocate
+    }
+    for (int slot : finishedSlots_) {
+        if (slot < 0 || std::size_t(slot) >= slots_.size()) continue;
+        auto& id = slots_[std::size_t(slot)];
+        // A report for a slot that was stopped and has started a new sound since is stale.
+        if (id != 0 && !Mix_Playing(slot)) {
+            ids.push_back(id);
+            id = 0;
+        }
+    }
+}
+
+}  // namespace engine
