@@ -1,0 +1,284 @@
+#include "engine/net/WebClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <exception>
+#include <mutex>
+
+#include "engine/BuildSettings.h"
+#include "engine/core/Log.h"
+#include "engine/net/UrlBuilder.h"
+
+namespace engine {
+
+struct WebClient::Transfer {
+    WebHandle handle = 0;
+    CURL* easy = nullptr;
+    WebCallback callback;
+    Bytes body;
+    std::size_t maxBytes = 0;
+    bool overCap = false;
+    int timeoutMs = 0;
+    std::string postBody;
+    curl_slist* headers = nullptr;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer() {
+        if (headers) curl_slist_free_all(headers);
+    }
+};
+
+namespace {
+
+CURLM* asMulti(void* p) { return static_cast<CURLM*>(p); }
+
+// Lower-case scheme of an address ("" when it has none).
+std::string schemeOf(std::string_view url) {
+    const auto end = url.find("://");
+    if (end == std::string_view::npos) return {};
+    std::string scheme(url.substr(0, end));
+    for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme;
+}
+
+void destroyEasy(CURLM* multi, CURL* easy) {
+    curl_multi_remove_handle(multi, easy);
+    curl_easy_cleanup(easy);
+}
+
+}  // namespace
+
+std::size_t WebClient::writeReply(char* data, std::size_t size, std::size_t count, void* user) {
+    auto* t = static_cast<WebClient::Transfer*>(user);
+    const std::size_t len = size * count;
+    if (t->body.size() + len > t->maxBytes) {
+        t->overCap = true;
+        return 0;  // makes curl stop with a write error
+    }
+    t->body.insert(t->body.end(), reinterpret_cast<const std::uint8_t*>(data),
+                   reinterpret_cast<const std::uint8_t*>(data) + len);
+    return len;
+}
+
+WebClient::WebClient() : allowHttp_(buildsettings::kAllowHttp) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl_multi_init();
+    // Like a browser: a few connections per host, the rest queue and reuse them.
+    curl_multi_setopt(asMulti(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
+    userAgent_ = std::string(buildsettings::kAppId) + "/" + buildsettings::kAppVersion;
+}
+
+WebClient::~WebClient() {
+    for (auto& [handle, t] : transfers_) destroyEasy(asMulti(multi_), t->easy);
+    transfers_.clear();
+    ready_.clear();
+    curl_multi_cleanup(asMulti(multi_));
+}
+
+WebClient& WebClient::instance() {
+    static WebClient client;
+    return client;
+}
+
+WebHandle WebClient::get(std::string_view url, WebCallback callback, const WebOptions& options) {
+    return start(url, nullptr, std::move(callback), options);
+}
+
+WebHandle WebClient::post(std::string_view url, const FormFields& fields, WebCallback callback,
+                          const WebOptions& options) {
+    return start(url, &fields, std::move(callback), options);
+}
+
+WebHandle WebClient::loadBytes(std::string_view url, WebCallback callback, const WebOptions& options) {
+    return start(url, nullptr, std::move(callback), options);
+}
+
+void WebClient::fail(WebHandle handle, WebCallback callback, std::string error) {
+    WebResult result;
+    result.error = std::move(error);
+    ready_.push_back(Ready{nextSeq_++, handle, std::move(callback), std::move(result)});
+}
+
+WebHandle WebClient::start(std::string_view url, const FormFields* fields, WebCallback callback,
+                           const WebOptions& options) {
+    const WebHandle handle = nextHandle_++;
+    const std::string scheme = schemeOf(url);
+    if (scheme != "https" && !(scheme == "http" && allowHttp_)) {
+        fail(handle, std::move(callback), "address not allowed: " + std::string(url));
+        return handle;
+    }
+
+    auto t = std::make_unique<Transfer>();
+    t->handle = handle;
+    t->callback = std::move(callback);
+    t->maxBytes = options.maxBytes;
+    t->timeoutMs = options.timeoutMs;
+    t->easy = curl_easy_init();
+    if (!t->easy) {
+        fail(handle, std::move(t->callback), "could not start a request");
+        return handle;
+    }
+    CURL* e = t->easy;
+    const std::string address(url);
+    const char* protocols = allowHttp_ ? "http,https" : "https";
+    curl_easy_setopt(e, CURLOPT_URL, address.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeReply);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1, options.timeoutMs)));
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent_.c_str());
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    // No "Expect: 100-continue" round trip before a form body.
+    t->headers = curl_slist_append(nullptr, "Expect:");
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+    if (fields) {
+        t->postBody = UrlBuilder::encodeForm(*fields);
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
+    }
+    if (curl_multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
+        curl_easy_cleanup(e);
+        fail(handle, std::move(t->callback), "could not start a request");
+        return handle;
+    }
+    transfers_.emplace(handle, std::move(t));
+    return handle;
+}
+
+bool WebClient::cancel(WebHandle handle) {
+    if (auto it = transfers_.find(handle); it != transfers_.end()) {
+        destroyEasy(asMulti(multi_), it->second->easy);
+        transfers_.erase(it);
+        return true;
+    }
+    auto it = std::find_if(ready_.begin(), ready_.end(), [&](const Ready& r) { return r.handle == handle; });
+    if (it == ready_.end()) return false;
+    ready_.erase(it);
+    return true;
+}
+
+void WebClient::cancelAll() {
+    for (auto& [handle, t] : transfers_) destroyEasy(asMulti(multi_), t->easy);
+    transfers_.clear();
+    ready_.clear();
+}
+
+bool WebClient::isPending(WebHandle handle) const {
+    if (transfers_.count(handle)) return true;
+    return std::any_of(ready_.begin(), ready_.end(), [&](const Ready& r) { return r.handle == handle; });
+}
+
+void WebClient::pump() {
+    // A callback that pumps again gets nothing: the outer pump is still delivering.
+    if (delivering_) return;
+    drive();
+    deliver();
+}
+
+void WebClient::drive() {
+    if (transfers_.empty()) return;
+    int running = 0;
+    curl_multi_perform(asMulti(multi_), &running);
+    harvest();
+}
+
+void WebClient::harvest() {
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(asMulti(multi_), &left)) {
+        if (msg->msg != CURLMSG_DONE) continue;
+        CURL* easy = msg->easy_handle;
+        const CURLcode code = msg->data.result;
+        Transfer* t = nullptr;
+        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
+        if (!t) continue;
+
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        WebResult result;
+        result.status = static_cast<int>(status);
+        if (code == CURLE_OK) {
+            result.body = std::move(t->body);
+            result.ok = status >= 200 && status < 300;
+            if (!result.ok) result.error = "HTTP status " + std::to_string(status);
+        } else if (t->overCap || code == CURLE_FILESIZE_EXCEEDED) {
+            result.error = "reply larger than " + std::to_string(t->maxBytes) + " bytes";
+        } else if (code == CURLE_OPERATION_TIMEDOUT) {
+            result.error = "timed out after " + std::to_string(t->timeoutMs) + " ms";
+        } else if (t->errorBuffer[0] != '\0') {
+            result.error = t->errorBuffer;
+        } else {
+            result.error = curl_easy_strerror(code);
+        }
+
+        const WebHandle handle = t->handle;
+        WebCallback callback = std::move(t->callback);
+        destroyEasy(asMulti(multi_), easy);
+        transfers_.erase(handle);
+        ready_.push_back(Ready{nextSeq_++, handle, std::move(callback), std::move(result)});
+    }
+}
+
+void WebClient::deliver() {
+    if (ready_.empty()) return;
+    delivering_ = true;
+    // Results queued by the callbacks themselves (a request refused at once) wait for the next pump.
+    const std::uint64_t last = nextSeq_ - 1;
+    while (!ready_.empty() && ready_.front().seq <= last) {
+        Ready item = std::move(ready_.front());
+        ready_.pop_front();
+        try {
+            if (item.callback) item.callback(item.result);
+        } catch (const std::exception& e) {
+            log(std::string("[WebClient] error in a reply handler: ") + e.what());
+        } catch (...) {
+            log("[WebClient] error in a reply handler");
+        }
+    }
+    delivering_ = false;
+}
+
+bool WebClient::waitForNetwork(int maxMs) {
+    if (transfers_.empty()) return true;
+    int fds = 0;
+    return curl_multi_poll(asMulti(multi_), nullptr, 0, std::max(1, maxMs), &fds) == CURLM_OK;
+}
+
+bool WebClient::pumpUntilIdle(int maxMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    for (;;) {
+        pump();
+        if (pendingCount() == 0) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        waitForNetwork(static_cast<int>(std::min<long long>(left, 20)));
+    }
+}
+
+bool WebClient::settleUntilIdle(int maxMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxMs);
+    for (;;) {
+        drive();
+        if (transfers_.empty()) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
+        waitForNetwork(static_cast<int>(std::min<long long>(left, 20)));
+    }
+}
+
+}  // namespace engine
