@@ -1,0 +1,75 @@
+#pragma once
+// The clip library: library items by class name (UTF-8: "code.Game1", "Stuff7", "元件6_55").
+//
+// An item may have a definition (loaded from assets/clips/, see assets/clips/README.md), a
+// C++ class, or both. create(name):
+//   - class and definition: makes the class, gives it the definition's frames and children
+//     (a MovieClip subclass gets the timeline; any other container gets frame 1's children),
+//     then calls MovieClip::childrenReady();
+//   - definition only: a plain MovieClip (or a SimpleButton for a button item);
+//   - class only: the class as its constructor builds it.
+// Every object made records its class name (DisplayObject::className()).
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/display/ClipDefinition.h"
+#include "engine/display/DisplayObject.h"
+
+namespace engine {
+
+class Library {
+public:
+    using Factory = std::function<std::shared_ptr<DisplayObject>()>;
+
+    // `assetRoot` holds clips/ and pictures/.
+    explicit Library(std::filesystem::path assetRoot = {});
+
+    const std::filesystem::path& assetRoot() const { return assetRoot_; }
+    void setAssetRoot(std::filesystem::path root) { assetRoot_ = std::move(root); }
+
+    // Reads every *.json file under assetRoot/clips (sorted by path). Returns false (and logs
+    // each bad file) when a file could not be read; good files are loaded regardless.
+    bool loadClips();
+    // Reads one file of definitions; false (logged) when unreadable or malformed.
+    bool loadFile(const std::filesystem::path& file);
+    // Reads definitions from JSON text; picture paths resolve against assetRoot/pictures.
+    bool loadText(std::string_view jsonText, std::string_view origin = "<text>");
+    // Adds or replaces a definition made in code.
+    void addDefinition(ClipDefinition definition);
+
+    void registerFactory(const std::string& name, Factory factory);
+    template <class T>
+    void registerClass(const std::string& name) {
+        registerFactory(name, [] { return std::static_pointer_cast<DisplayObject>(std::make_shared<T>()); });
+    }
+
+    bool hasClass(std::string_view name) const;
+    bool hasDefinition(std::string_view name) const;
+    // Null when there is no definition of that name.
+    std::shared_ptr<const ClipDefinition> definition(std::string_view name) const;
+    // Null (and a log line) when the name is unknown.
+    std::shared_ptr<DisplayObject> create(std::string_view name) const;
+    template <class T>
+    std::shared_ptr<T> createAs(std::string_view name) const {
+        return std::dynamic_pointer_cast<T>(create(name));
+    }
+    // Every known name (definitions and classes), sorted.
+    std::vector<std::string> names() const;
+
+    // The library code reaches when it looks items up by name (set by the host).
+    static Library* shared();
+    static void setShared(Library* library);
+
+private:
+    std::filesystem::path assetRoot_;
+    std::map<std::string, std::shared_ptr<ClipDefinition>, std::less<>> definitions_;
+    std::map<std::string, Factory, std::less<>> factories_;
+};
+
+}  // namespace engine
