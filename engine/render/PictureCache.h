@@ -1,0 +1,84 @@
+#pragma once
+// SVG pictures rasterised through librsvg once per (picture, quantised scale) and kept:
+// drawing a picture is then a bitmap blit, never an SVG render per frame.
+
+#include <cairo.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "engine/display/Geometry.h"
+#include "engine/render/CairoHandles.h"
+
+typedef struct _RsvgHandle RsvgHandle;
+
+namespace engine {
+
+class PictureCache {
+public:
+    // A picture drawn at `scale`: pixel (0, 0) is the intrinsic box's top-left corner.
+    struct Raster {
+        SharedSurface surface;
+        double scale = 1;  // the quantised scale it was drawn at
+        Rectangle box;     // the intrinsic box, in picture units
+    };
+
+    explicit PictureCache(std::size_t byteBudget = 256u << 20);
+    ~PictureCache();
+    PictureCache(const PictureCache&) = delete;
+    PictureCache& operator=(const PictureCache&) = delete;
+
+    // The folder that relative picture paths are read from (assets/pictures) when they are
+    // not found as given; ".svg" may be left off there.
+    void setRoot(std::string root) { root_ = std::move(root); }
+    const std::string& root() const { return root_; }
+
+    // The picture's intrinsic box (0, 0, width, height) in pixels; empty when it can't be read.
+    std::optional<Rectangle> intrinsicBox(const std::string& path);
+
+    // The cached raster for drawing at `scale` (≥ the asked scale, by at most one step);
+    // rasterised on the first request. Null when the picture can't be read.
+    const Raster* raster(const std::string& path, double scale);
+
+    // Alpha (0–255) of the picture at a point of its intrinsic box, read from a cached
+    // raster (one at scale 1 is made when none is cached). 0 outside or when unreadable.
+    int alphaAt(const std::string& path, double x, double y);
+
+    // Scales are rounded up to steps of 2^(1/4), so a tween of scale reuses a few rasters.
+    static double quantize(double scale);
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t rasterCount() const { return rasters_.size(); }
+    // How many SVG renders ran (tests check that drawing again does not render again).
+    std::uint64_t renderCount() const { return renders_; }
+    void clear();
+
+private:
+    struct Document {
+        RsvgHandle* handle = nullptr;
+        Rectangle box;
+    };
+    struct Entry {
+        Raster raster;
+        std::size_t bytes = 0;
+        std::uint64_t lastUse = 0;
+    };
+
+    Document* document(const std::string& path);
+    std::string resolve(const std::string& path) const;
+    void evictOver(std::size_t budget);
+    static int level(double scale);
+
+    std::string root_;
+    std::size_t budget_;
+    std::size_t bytes_ = 0;
+    std::uint64_t clock_ = 0, renders_ = 0;
+    std::map<std::string, Document> documents_;
+    std::map<std::pair<std::string, int>, Entry> rasters_;
+};
+
+}  // namespace engine

@@ -1,0 +1,174 @@
+#pragma once
+// Draws a display tree (the stage or any subtree) into Cairo ARGB32 surfaces at any scale.
+//
+// Flash semantics: an object's alpha (clamped to 0–1) and colour transform multiply down
+// the tree and tint each leaf, not a group; masks cut; filters work on the object's drawn
+// pixels, rendered off-screen and cached until the object's content changes. Pictures come
+// from the PictureCache at their on-screen scale, text from ShapedText layouts kept per field.
+
+#include <cairo.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/display/BitmapData.h"
+#include "engine/display/ColorTransform.h"
+#include "engine/display/DisplayObject.h"
+#include "engine/display/Geometry.h"
+#include "engine/display/Graphics.h"
+#include "engine/render/CairoHandles.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/ShapedText.h"
+
+namespace engine {
+
+class Bitmap;
+class Picture;
+class Stage;
+class TextField;
+
+class Renderer {
+public:
+    explicit Renderer(PictureCache& pictures);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws `root`'s subtree into `cr`. `toDevice` maps the root's parent space to the
+    // device; with `ignoreRootTransform` it maps the root's own space instead, and the
+    // root's own transform, alpha, colour transform, visibility, filters and mask are not
+    // used (as BitmapData.draw does). `smoothing` forces bilinear sampling of bitmaps.
+    void draw(cairo_t* cr, const DisplayObject& root, const Matrix& toDevice, const ColorTransform& colorTransform = {},
+              bool ignoreRootTransform = false, bool smoothing = false);
+
+    // Fills `target` with the background and draws the stage scaled to the target's size.
+    void renderStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background = 0xFFFFFF);
+    // renderStage, only when the stage changed (its revision), the target or the
+    // background did since the last frame drawn. Returns whether it drew.
+    bool renderIfChanged(const Stage& stage, cairo_surface_t* target, std::uint32_t background = 0xFFFFFF);
+    // Frames drawn by renderStage (skipped ones excluded).
+    std::uint64_t framesDrawn() const { return frames_; }
+
+    // BitmapData.draw: `source`'s subtree, ignoring its own transform, into the pixels.
+    void drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
+                      const ColorTransform* colorTransform, bool smoothing);
+    // The whole stage frozen into an opaque bitmap of the stage's size.
+    std::shared_ptr<BitmapData> snapshot(const Stage& stage, std::uint32_t background = 0xFFFFFF);
+
+    // Filter sizes (blur, distance) are stage pixels; they are multiplied by this when a frame
+    // is drawn larger or smaller than the stage. renderStage sets it from the target's size.
+    void setFilterScale(double s) { filterScale_ = s; }
+
+    // How many filtered results were computed (a still frame must not add to it).
+    std::uint64_t filterRenders() const { return filterRenders_; }
+    // How many vector drawings were rasterised into the cache.
+    std::uint64_t vectorRenders() const { return vectorRenders_; }
+    // Drops cache entries whose objects are gone; renderStage calls it now and then.
+    void collectGarbage();
+
+    static bool writePng(cairo_surface_t* surface, const std::string& path);
+
+private:
+    struct PathOp {
+        enum Kind : std::uint8_t { Move, Line, Cubic, Close } kind;
+        double p[6];
+        int stroke;  // index into strokes_, −1 for none
+    };
+    struct StrokeStyle {
+        double thickness;
+        std::uint32_t color;
+        double alpha;
+    };
+    // Who a cache entry belongs to: objects are checked through a weak reference so a new
+    // object at a freed address never picks up an old entry.
+    struct Owner {
+        std::weak_ptr<const EventDispatcher> weak;
+        bool shared = false;
+        void set(const DisplayObject& obj);
+        bool is(const DisplayObject& obj) const;
+        bool gone() const { return shared && weak.expired(); }
+    };
+    struct TextEntry {
+        Owner owner;
+        std::unique_ptr<ShapedText> shaped;
+        std::uint64_t revision = 0, generation = 0;
+    };
+    struct BitmapEntry {
+        std::weak_ptr<BitmapData> owner;
+        const void* pixels = nullptr;
+        int width = 0, height = 0;
+        std::uint64_t revision = 0;
+        SurfacePtr surface;
+    };
+    struct TintEntry {
+        cairo_surface_t* source = nullptr;
+        std::uint64_t revision = 0;
+        ColorTransform transform;
+        SharedSurface keepSource;
+        SurfacePtr tinted;
+    };
+    struct VectorEntry {
+        Owner owner;
+        std::uint64_t revision = 0, version = 0;
+        ColorTransform transform;  // alpha multiplier left out: it is painted with
+        double a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0;
+        int x0 = 0, y0 = 0;
+        SurfacePtr surface;
+    };
+    struct FilterEntry {
+        Owner owner;
+        std::uint64_t version = 0;
+        std::uint64_t contentKey = 0;
+        FilterList filters;
+        ColorTransform inner;
+        double a = 0, b = 0, c = 0, d = 0, tx = 0, ty = 0, scale = 0;
+        bool clipped = false;
+        int x0 = 0, y0 = 0;
+        SurfacePtr surface;
+    };
+
+    void drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& parentToDevice, const ColorTransform& parentCt);
+    void drawMasked(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const ColorTransform& ct);
+    void drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const ColorTransform& parentCt);
+    void drawContent(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const ColorTransform& ct);
+    // Large vector drawings are kept as bitmaps; small ones are drawn live.
+    void drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graphics& g, const Matrix& m,
+                      const ColorTransform& ct);
+    void drawGraphicsLive(cairo_t* cr, const Graphics& g, const Matrix& m, const ColorTransform& ct);
+    void drawBitmap(cairo_t* cr, const Bitmap& bmp, const Matrix& m, const ColorTransform& ct);
+    void drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, const ColorTransform& ct);
+    void drawText(cairo_t* cr, const TextField& field, const Matrix& m, const ColorTransform& ct);
+    // Paints a surface whose pixel space maps to the device through `m`, tinted by `ct`.
+    void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, const ColorTransform& ct,
+                      cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep = {});
+    void flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct, const GraphicsCommand* fill);
+    bool culled(cairo_t* cr, const Rectangle& local, const Matrix& m) const;
+    std::uint64_t contentKey(const DisplayObject& obj) const;
+
+    PictureCache& pictures_;
+    Rectangle clip_;  // device area being drawn
+    bool forceSmoothing_ = false;
+    double filterScale_ = 1;
+    std::uint64_t frames_ = 0, filterRenders_ = 0;
+    std::uint64_t lastRevision_ = 0;
+    cairo_surface_t* lastTarget_ = nullptr;
+    int lastW_ = 0, lastH_ = 0;
+    std::uint32_t lastBackground_ = 0;
+    bool drewOnce_ = false;
+
+    // Reused between frames so replaying paths does not allocate.
+    std::vector<PathOp> ops_;
+    std::vector<StrokeStyle> strokes_;
+
+    std::unordered_map<const void*, TextEntry> texts_;
+    std::unordered_map<const void*, BitmapEntry> bitmaps_;
+    std::unordered_map<const void*, TintEntry> tints_;
+    std::unordered_map<const void*, FilterEntry> filtered_;
+    std::unordered_map<const void*, VectorEntry> vectors_;
+    std::uint64_t vectorRenders_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/render/PictureCache.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace engine {
+namespace {
+
+class PictureCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vay-pictures-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        write("half.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">)"
+                          R"(<rect x="0" y="0" width="50" height="50" fill="#ff0000"/></svg>)");
+        write("boxonly.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 30 60">)"
+                             R"(<rect width="30" height="60" fill="#00ff00"/></svg>)");
+        cache_.setRoot(dir_.string());
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void write(const char* name, const char* text) { std::ofstream(dir_ / name) << text; }
+
+    std::filesystem::path dir_;
+    PictureCache cache_;
+};
+
+TEST_F(PictureCacheTest, IntrinsicBoxFromSizeOrViewBox) {
+    EXPECT_EQ(cache_.intrinsicBox("half.svg"), (Rectangle{0, 0, 100, 50}));
+    EXPECT_EQ(cache_.intrinsicBox("boxonly"), (Rectangle{0, 0, 30, 60}));
+    EXPECT_FALSE(cache_.intrinsicBox("missing.svg"));
+}
+
+TEST_F(PictureCacheTest, RasterHasThePicturesPixels) {
+    const PictureCache::Raster* r = cache_.raster("half.svg", 1);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(cairo_image_surface_get_width(r->surface.get()), 100);
+    auto red = test::pixel(r->surface.get(), 10, 10);
+    EXPECT_EQ(red.r, 255);
+    EXPECT_EQ(red.a, 255);
+    EXPECT_EQ(test::pixel(r->surface.get(), 75, 25).a, 0);
+}
+
+TEST_F(PictureCacheTest, RendersOncePerQuantisedScale) {
+    cache_.raster("half.svg", 1);
+    cache_.raster("half.svg", 1);
+    EXPECT_EQ(cache_.renderCount(), 1u);
+    cache_.raster("half.svg", 1.1);  // the next step up, 2^(1/4)
+    cache_.raster("half.svg", 1.15);
+    EXPECT_EQ(cache_.renderCount(), 2u);
+    const auto* r = cache_.raster("half.svg", 0.5);
+    EXPECT_EQ(cache_.renderCount(), 3u);
+    EXPECT_EQ(cairo_image_surface_get_width(r->surface.get()), 50);
+}
+
+TEST_F(PictureCacheTest, QuantisedScaleNeverBelowTheAskedOne) {
+    for (double s : {0.1, 0.33, 0.5, 0.8, 1.0, 1.01, 1.3, 2.0, 3.7}) {
+        double q = PictureCache::quantize(s);
+        EXPECT_GE(q, s - 1e-9) << s;
+        EXPECT_LT(q, s * 1.19) << s;
+    }
+    EXPECT_DOUBLE_EQ(PictureCache::quantize(1), 1);
+}
+
+TEST_F(PictureCacheTest, AlphaHitTestReadsTheRaster) {
+    EXPECT_EQ(cache_.alphaAt("half.svg", 10, 10), 255);
+    EXPECT_EQ(cache_.alphaAt("half.svg", 75, 25), 0);
+    EXPECT_EQ(cache_.alphaAt("half.svg", 150, 25), 0);
+    EXPECT_EQ(cache_.alphaAt("missing.svg", 1, 1), 0);
+}
+
+TEST_F(PictureCacheTest, BudgetEvictsTheLeastRecentlyUsed) {
+    PictureCache small(100 * 50 * 4 + 10);
+    small.setRoot(dir_.string());
+    small.raster("half.svg", 1);
+    small.raster("boxonly.svg", 1);
+    EXPECT_EQ(small.rasterCount(), 1u);
+    EXPECT_LE(small.bytes(), 100u * 50 * 4 + 10);
+}
+
+}  // namespace
+}  // namespace engine

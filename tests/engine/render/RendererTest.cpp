@@ -1,0 +1,495 @@
+#include "engine/render/Renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/display/Bitmap.h"
+#include "engine/display/BitmapData.h"
+#include "engine/display/Picture.h"
+#include "engine/display/Shape.h"
+#include "engine/display/SimpleButton.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
+#include "engine/display/TextField.h"
+#include "engine/render/Render.h"
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace engine {
+namespace {
+
+using test::pixel;
+
+std::shared_ptr<Shape> rect(double x, double y, double w, double h, std::uint32_t color, double alpha = 1) {
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(color, alpha);
+    s->graphics().drawRect(x, y, w, h);
+    s->graphics().endFill();
+    return s;
+}
+
+// A 100 × 100 stage drawn 1:1 onto a white frame.
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { Render::init(std::string(VAY_SOURCE_DIR) + "/assets"); }
+
+    void SetUp() override {
+        stage_ = std::make_shared<Stage>();
+        stage_->setStageSize(100, 100);
+        frame_ = makeImageSurface(100, 100);
+    }
+
+    void render() { renderer_.renderStage(*stage_, frame_.get()); }
+    test::Rgba at(int x, int y) { return pixel(frame_.get(), x, y); }
+    bool isColor(int x, int y, int r, int g, int b, int tolerance = 2) {
+        auto p = at(x, y);
+        return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+    }
+    bool isRed(int x, int y) { return isColor(x, y, 255, 0, 0); }
+    bool isWhite(int x, int y) { return isColor(x, y, 255, 255, 255); }
+
+    PictureCache pictures_;
+    Renderer renderer_{pictures_};
+    std::shared_ptr<Stage> stage_;
+    SurfacePtr frame_;
+};
+
+TEST_F(RendererTest, TranslatedScaledAndRotatedRectLandsWhereExpected) {
+    struct Case {
+        const char* name;
+        double x, y, sx, sy, rot;
+        int inX, inY, outX, outY;
+    } cases[] = {
+        {"translated", 30, 40, 1, 1, 0, 35, 45, 25, 45},
+        {"scaled", 10, 10, 2, 3, 0, 45, 35, 55, 35},    // covers 10..50 × 10..40
+        {"rotated", 50, 50, 1, 1, 90, 45, 60, 55, 60},  // covers 40..50 × 50..70
+    };
+    for (const Case& c : cases) {
+        stage_->removeChildren();
+        auto s = rect(0, 0, 20, 10, 0xFF0000);
+        s->setX(c.x);
+        s->setY(c.y);
+        s->setScaleX(c.sx);
+        s->setScaleY(c.sy);
+        s->setRotation(c.rot);
+        stage_->addChild(s);
+        render();
+        EXPECT_TRUE(isRed(c.inX, c.inY)) << c.name;
+        EXPECT_TRUE(isWhite(c.outX, c.outY)) << c.name;
+    }
+}
+
+TEST_F(RendererTest, NestedTransformsCompose) {
+    auto parent = std::make_shared<Sprite>();
+    parent->setX(20);
+    parent->setScaleX(2);
+    auto child = rect(0, 0, 10, 10, 0xFF0000);
+    child->setX(5);  // 20 + 2 × 5 = 30 on the stage
+    parent->addChild(child);
+    stage_->addChild(parent);
+    render();
+    EXPECT_TRUE(isWhite(28, 5));
+    EXPECT_TRUE(isRed(32, 5));
+    EXPECT_TRUE(isRed(48, 5));
+    EXPECT_TRUE(isWhite(52, 5));
+}
+
+TEST_F(RendererTest, AlphaMultipliesDownTheTreeAndIsClampedWhenDrawn) {
+    struct Case {
+        double parentAlpha, childAlpha;
+        int expectedGreen;  // red over white: green and blue show 255 × (1 − alpha)
+    } cases[] = {{1, 0.5, 128}, {0.5, 0.5, 191}, {1, -3.8, 255}, {1, 3, 0}, {2, 0.5, 128}};
+    for (const Case& c : cases) {
+        stage_->removeChildren();
+        auto parent = std::make_shared<Sprite>();
+        parent->setAlpha(c.parentAlpha);
+        auto child = rect(0, 0, 50, 50, 0xFF0000);
+        child->setAlpha(c.childAlpha);
+        parent->addChild(child);
+        stage_->addChild(parent);
+        render();
+        auto p = at(10, 10);
+        EXPECT_EQ(p.r, 255) << c.parentAlpha << " " << c.childAlpha;
+        EXPECT_NEAR(p.g, c.expectedGreen, 2) << c.parentAlpha << " " << c.childAlpha;
+    }
+}
+
+TEST_F(RendererTest, ColourTransformsMultiplyDownTheTree) {
+    auto parent = std::make_shared<Sprite>();
+    ColorTransform half;
+    half.redMultiplier = 0.5;
+    half.blueOffset = 100;
+    parent->setColorTransform(half);
+    auto child = rect(0, 0, 50, 50, 0xFF0000);
+    ColorTransform green;
+    green.greenOffset = 200;
+    child->setColorTransform(green);
+    parent->addChild(child);
+    stage_->addChild(parent);
+    render();
+    // Child first (green + 200), then the parent (red × 0.5, blue + 100).
+    EXPECT_TRUE(isColor(10, 10, 128, 200, 100));
+}
+
+TEST_F(RendererTest, InvisibleObjectsAreNotDrawn) {
+    auto s = rect(0, 0, 50, 50, 0xFF0000);
+    s->setVisible(false);
+    stage_->addChild(s);
+    render();
+    EXPECT_TRUE(isWhite(10, 10));
+}
+
+TEST_F(RendererTest, StrokesAndRoundShapes) {
+    auto s = std::make_shared<Shape>();
+    s->graphics().lineStyle(4, 0x0000FF);
+    s->graphics().beginFill(0xFF0000);
+    s->graphics().drawCircle(50, 50, 20);
+    s->graphics().endFill();
+    stage_->addChild(s);
+    render();
+    EXPECT_TRUE(isRed(50, 50));
+    EXPECT_TRUE(isColor(50, 30, 0, 0, 255, 40));  // on the outline
+    EXPECT_TRUE(isWhite(33, 33));                 // outside the circle, inside its box
+}
+
+TEST_F(RendererTest, EvenOddFillLeavesAHole) {
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(0xFF0000);
+    s->graphics().drawRect(0, 0, 60, 60);
+    s->graphics().drawRect(20, 20, 20, 20);
+    s->graphics().endFill();
+    stage_->addChild(s);
+    render();
+    EXPECT_TRUE(isRed(10, 10));
+    EXPECT_TRUE(isWhite(30, 30));
+}
+
+TEST_F(RendererTest, GradientStopsReadBackByGetPixel) {
+    // The tint strip: 380 × 150, seven stops.
+    auto strip = std::make_shared<Shape>();
+    strip->graphics().beginGradientFill(
+        GradientType::Linear, {0x000000, 0xF00000, 0xFFFF00, 0x00FFFF, 0x0000FF, 0x6600FF, 0xFFFFFF},
+        {1, 1, 1, 1, 1, 1, 1}, {0, 42, 84, 126, 168, 210, 255}, createGradientBox(380, 150));
+    strip->graphics().drawRect(0, 0, 380, 150);
+    strip->graphics().endFill();
+    BitmapData bmp(380, 150, true, 0);
+    bmp.draw(*strip);
+    auto near = [](std::uint32_t got, std::uint32_t want) {
+        for (int shift : {16, 8, 0})
+            if (std::abs(int((got >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 8) return false;
+        return true;
+    };
+    EXPECT_TRUE(near(bmp.getPixel(0, 75), 0x000000)) << std::hex << bmp.getPixel(0, 75);
+    EXPECT_TRUE(near(bmp.getPixel(379, 75), 0xFFFFFF)) << std::hex << bmp.getPixel(379, 75);
+    int mid = static_cast<int>(126 / 255.0 * 380);  // the cyan stop
+    EXPECT_TRUE(near(bmp.getPixel(mid, 75), 0x00FFFF)) << std::hex << bmp.getPixel(mid, 75);
+    EXPECT_EQ(bmp.getPixel(400, 75), 0u);
+    EXPECT_EQ(bmp.getPixel32(mid, 10) >> 24, 0xFFu);
+}
+
+TEST_F(RendererTest, RotatedGradientBoxRunsVertically) {
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginGradientFill(GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
+                                    createGradientBox(100, 100, M_PI / 2));
+    s->graphics().drawRect(0, 0, 100, 100);
+    stage_->addChild(s);
+    render();
+    EXPECT_TRUE(isColor(50, 1, 255, 0, 0, 8));
+    EXPECT_TRUE(isColor(50, 98, 0, 0, 255, 8));
+    EXPECT_TRUE(isColor(1, 50, 128, 0, 128, 8));
+    EXPECT_TRUE(isColor(98, 50, 128, 0, 128, 8));
+}
+
+TEST_F(RendererTest, ColourMatrixFilterOnAKnownPixel) {
+    auto s = rect(0, 0, 50, 50, 0xC86432);  // 200, 100, 50
+    ColorMatrixFilter f;
+    f.matrix = {0, 0.59, 0.11, 0, 0, 0, 0.59, 0.11, 0, 0, 0, 0.59, 0.11, 0, 0, 0, 0, 0, 1, 0};
+    s->setFilters({f});
+    stage_->addChild(s);
+    render();
+    EXPECT_TRUE(isColor(25, 25, 65, 65, 65, 2));
+}
+
+TEST_F(RendererTest, GlowShowsOutsideTheShapeAndNotWhenOff) {
+    auto s = rect(40, 40, 20, 20, 0xFFFFFF);
+    stage_->addChild(s);
+    GlowFilter glow;
+    glow.color = 0x00FF00;
+    glow.blurX = glow.blurY = 8;
+    s->setFilters({glow});
+    render();
+    auto out = at(37, 50);
+    EXPECT_LT(out.r, 200);  // green mixed into the white background
+    EXPECT_EQ(out.g, 255);
+    EXPECT_TRUE(isWhite(50, 50));
+    EXPECT_TRUE(isWhite(10, 10));
+
+    s->setFilters({});
+    render();
+    EXPECT_TRUE(isWhite(37, 50));
+}
+
+TEST_F(RendererTest, DropShadowFallsWhereTheAngleSays) {
+    auto s = rect(40, 40, 20, 20, 0xFF0000);
+    stage_->addChild(s);
+    DropShadowFilter shadow;
+    shadow.distance = 6;
+    shadow.angle = 90;  // straight down
+    s->setFilters({shadow});
+    render();
+    EXPECT_LT(at(50, 63).r, 150);  // below: dark
+    EXPECT_TRUE(isWhite(50, 36));  // above: nothing
+    EXPECT_TRUE(isRed(50, 50));
+
+    shadow.hideObject = true;
+    s->setFilters({shadow});
+    render();
+    EXPECT_LT(at(50, 50).r, 100);  // only the shadow where the object was
+}
+
+TEST_F(RendererTest, FilteredResultIsCachedUntilTheContentChanges) {
+    auto holder = std::make_shared<Sprite>();
+    holder->addChild(rect(0, 0, 20, 20, 0xFF0000));
+    holder->setFilters({GlowFilter{}});
+    stage_->addChild(holder);
+    render();
+    auto made = renderer_.filterRenders();
+    render();
+    holder->setX(30);  // moved: the same pixels, put down elsewhere
+    render();
+    EXPECT_EQ(renderer_.filterRenders(), made);
+    EXPECT_TRUE(isRed(40, 10));
+    EXPECT_TRUE(isWhite(60, 10));
+    holder->getChildAt(0)->setScaleX(2);  // content changed
+    render();
+    EXPECT_EQ(renderer_.filterRenders(), made + 1);
+    EXPECT_TRUE(isRed(60, 10));
+}
+
+TEST_F(RendererTest, LargeVectorArtIsKeptAsABitmapUntilItChanges) {
+    auto s = rect(0, 0, 80, 80, 0xFF0000);
+    stage_->addChild(s);
+    render();
+    auto made = renderer_.vectorRenders();
+    EXPECT_EQ(made, 1u);
+    s->setX(10);
+    s->setAlpha(0.5);
+    render();
+    EXPECT_EQ(renderer_.vectorRenders(), made);
+    EXPECT_TRUE(isWhite(5, 5));
+    EXPECT_TRUE(isColor(15, 5, 255, 128, 128));
+    s->graphics().beginFill(0x0000FF);
+    s->graphics().drawRect(0, 0, 10, 10);
+    render();
+    EXPECT_EQ(renderer_.vectorRenders(), made + 1);
+    EXPECT_TRUE(isColor(15, 5, 128, 128, 255));
+}
+
+TEST_F(RendererTest, DrawingASubtreeIgnoresItsOwnTransform) {
+    auto holder = std::make_shared<Sprite>();
+    holder->setX(50);
+    holder->setY(50);
+    holder->setScaleX(3);
+    holder->setAlpha(0.2);
+    auto inner = rect(0, 0, 10, 10, 0xFF0000);
+    inner->setX(2);
+    holder->addChild(inner);
+    stage_->addChild(holder);
+
+    BitmapData bmp(20, 20, true, 0);
+    bmp.draw(*holder);
+    EXPECT_EQ(bmp.getPixel(3, 5), 0xFF0000u);  // the child's own offset is kept
+    EXPECT_EQ(bmp.getPixel32(3, 5) >> 24, 0xFFu);
+    EXPECT_EQ(bmp.getPixel32(1, 5), 0u);
+    EXPECT_EQ(bmp.getPixel32(13, 5), 0u);
+
+    BitmapData shifted(40, 40, true, 0);
+    ColorTransform blue;
+    blue.setColor(0x0000FF);
+    Matrix m = Matrix::translation(10, 10);
+    shifted.draw(*holder, m, &blue);
+    EXPECT_EQ(shifted.getPixel(13, 15), 0x0000FFu);
+    EXPECT_EQ(shifted.getPixel32(5, 5), 0u);
+}
+
+TEST_F(RendererTest, OpaqueBitmapKeepsItsBackground) {
+    BitmapData bmp(20, 20, false, 0xFFFFFFFF);
+    auto s = rect(0, 0, 10, 20, 0xFF0000, 0.5);
+    bmp.draw(*s);
+    EXPECT_EQ(bmp.getPixel32(15, 5), 0xFFFFFFFFu);
+    auto mixed = bmp.getPixel32(5, 5);
+    EXPECT_EQ(mixed >> 24, 0xFFu);
+    EXPECT_NEAR(int((mixed >> 8) & 0xFF), 128, 2);
+}
+
+TEST_F(RendererTest, MasksCut) {
+    auto content = rect(0, 0, 60, 60, 0xFF0000);
+    auto mask = rect(0, 0, 30, 60, 0x000000);
+    stage_->addChild(content);
+    stage_->addChild(mask);
+    content->setMask(mask);
+    render();
+    EXPECT_TRUE(isRed(10, 10));
+    EXPECT_TRUE(isWhite(45, 10));  // cut away, and the mask itself is not drawn
+    mask->setX(30);
+    render();
+    EXPECT_TRUE(isWhite(10, 10));
+    EXPECT_TRUE(isRed(45, 10));
+}
+
+TEST_F(RendererTest, RenderIsSkippedWhenNothingChanged) {
+    auto s = rect(0, 0, 10, 10, 0xFF0000);
+    stage_->addChild(s);
+    EXPECT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    EXPECT_FALSE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    EXPECT_EQ(renderer_.framesDrawn(), 1u);
+    s->setX(5);
+    EXPECT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    EXPECT_TRUE(isRed(12, 5));
+    s->setX(5);  // same value: no change
+    EXPECT_FALSE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    EXPECT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get(), 0x000000));  // a new background
+}
+
+TEST_F(RendererTest, StageRendersAtAnyScale) {
+    stage_->addChild(rect(10, 10, 10, 10, 0xFF0000));
+    SurfacePtr big = makeImageSurface(200, 200);
+    renderer_.renderStage(*stage_, big.get());
+    EXPECT_EQ(pixel(big.get(), 25, 25).g, 0);
+    EXPECT_EQ(pixel(big.get(), 39, 39).g, 0);
+    EXPECT_EQ(pixel(big.get(), 41, 41).g, 255);
+}
+
+TEST_F(RendererTest, SnapshotFreezesTheWholeStage) {
+    stage_->addChild(rect(10, 10, 10, 10, 0xFF0000));
+    auto shot = renderer_.snapshot(*stage_);
+    ASSERT_EQ(shot->width(), 100);
+    EXPECT_FALSE(shot->transparent());
+    EXPECT_EQ(shot->getPixel(15, 15), 0xFF0000u);
+    EXPECT_EQ(shot->getPixel(50, 50), 0xFFFFFFu);
+}
+
+TEST_F(RendererTest, BitmapsSampleNearestUnlessSmoothed) {
+    auto data = std::make_shared<BitmapData>(2, 1, false, 0xFFFF0000);
+    data->setPixel(1, 0, 0x0000FF);
+    for (bool smoothing : {false, true}) {
+        stage_->removeChildren();
+        auto bmp = std::make_shared<Bitmap>(data, smoothing);
+        bmp->setScaleX(10.3);
+        bmp->setScaleY(10);
+        stage_->addChild(bmp);
+        render();
+        auto edge = at(9, 5);
+        if (smoothing) {
+            EXPECT_LT(edge.r, 250);
+            EXPECT_GT(edge.b, 5);
+        } else {
+            EXPECT_EQ(edge.r, 255);
+            EXPECT_EQ(edge.b, 0);
+            EXPECT_TRUE(isColor(12, 5, 0, 0, 255, 0));
+        }
+    }
+}
+
+TEST_F(RendererTest, TintedBitmapFollowsItsPixels) {
+    auto data = std::make_shared<BitmapData>(10, 10, false, 0xFFFFFFFF);
+    auto bmp = std::make_shared<Bitmap>(data);
+    ColorTransform t;
+    t.blueMultiplier = 0;
+    bmp->setColorTransform(t);
+    stage_->addChild(bmp);
+    render();
+    EXPECT_TRUE(isColor(5, 5, 255, 255, 0));
+    data->fillRect({0, 0, 10, 10}, 0xFF00FF00);
+    render();
+    EXPECT_TRUE(isColor(5, 5, 0, 255, 0));
+}
+
+TEST_F(RendererTest, TextFieldDrawsInItsColourAndMeasuresWithPango) {
+    auto field = std::make_shared<TextField>();
+    TextFormat f;
+    f.size = 30;
+    f.color = 0x0000FF;
+    field->setDefaultTextFormat(f);
+    field->setText("\u2588");
+    field->setBoxWidth(60);
+    field->setBoxHeight(50);
+    stage_->addChild(field);
+    render();
+    Rectangle box = field->getCharBoundaries(0);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_GE(box.x, TextField::kGutter);
+    EXPECT_TRUE(isColor(int(box.x + box.width / 2), int(box.y + box.height / 2), 0, 0, 255, 3));
+    EXPECT_TRUE(isWhite(58, 2));
+
+    ShapedText shaped;
+    TextStyle style;
+    style.size = 30;
+    shaped.setDefaultStyle(style);
+    shaped.setText("\u2588");
+    EXPECT_DOUBLE_EQ(field->textWidth(), shaped.textWidth());
+}
+
+TEST_F(RendererTest, CentredTextSitsInTheMiddleOfTheBox) {
+    auto field = std::make_shared<TextField>();
+    TextFormat f;
+    f.size = 20;
+    f.align = "center";
+    field->setDefaultTextFormat(f);
+    field->setText("Hi");
+    field->setBoxWidth(100);
+    Rectangle first = field->getCharBoundaries(0), last = field->getCharBoundaries(1);
+    double middle = (first.x + last.right()) / 2;
+    EXPECT_NEAR(middle, 50, 0.5);
+}
+
+TEST_F(RendererTest, SimpleButtonDrawsItsCurrentState) {
+    auto button = std::make_shared<SimpleButton>(rect(0, 0, 20, 20, 0xFF0000), rect(0, 0, 20, 20, 0x0000FF));
+    stage_->addChild(button);
+    render();
+    EXPECT_TRUE(isRed(10, 10));
+    button->setState(SimpleButton::State::Over);
+    render();
+    EXPECT_TRUE(isColor(10, 10, 0, 0, 255));
+}
+
+class PictureRenderTest : public RendererTest {
+protected:
+    void SetUp() override {
+        RendererTest::SetUp();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vay-render-pic-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::create_directories(dir_);
+        std::ofstream(dir_ / "half.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
+                                            R"(<rect width="10" height="10" fill="#ff0000"/></svg>)";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    std::filesystem::path dir_;
+};
+
+TEST_F(PictureRenderTest, PictureIsRasterisedOnceAtItsOnScreenScale) {
+    auto pic = Picture::load(dir_ / "half.svg");
+    ASSERT_TRUE(pic);
+    pic->setScaleX(4);
+    pic->setScaleY(4);
+    stage_->addChild(pic);
+    render();
+    EXPECT_TRUE(isRed(20, 20));
+    EXPECT_TRUE(isWhite(60, 20));
+    pic->setX(1);
+    render();
+    render();
+    EXPECT_EQ(pictures_.renderCount(), 1u);
+    EXPECT_EQ(cairo_image_surface_get_width(pictures_.raster((dir_ / "half.svg").string(), 4)->surface.get()), 80);
+}
+
+TEST_F(PictureRenderTest, AlphaHitTestUsesTheDrawnPicture) {
+    auto pic = Picture::load(dir_ / "half.svg");
+    ASSERT_TRUE(pic);
+    EXPECT_TRUE(pic->hitContent({5, 5}));
+    EXPECT_FALSE(pic->hitContent({15, 5}));
+}
+
+}  // namespace
+}  // namespace engine
