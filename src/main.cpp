@@ -1,0 +1,146 @@
+// The game binary: sets up the engine's services, builds the root clip and runs it in
+// the window or, with --headless, on a stepped clock driven by an input script.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#include "engine/BuildSettings.h"
+#include "engine/core/Log.h"
+#include "engine/display/MovieClip.h"
+#include "engine/display/Picture.h"
+#include "engine/display/Stage.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/host/Script.h"
+#include "engine/host/SdlHost.h"
+#include "engine/io/LocalStore.h"
+#include "engine/library/Library.h"
+#include "engine/media/RecordingMixer.h"
+#include "engine/media/SdlMixer.h"
+#include "engine/media/Sound.h"
+#include "engine/net/DesktopUrlOpener.h"
+#include "engine/net/UrlOpener.h"
+#include "engine/render/Render.h"
+
+namespace {
+
+struct Args {
+    bool fullscreen = false;
+    bool headless = false;
+    std::string script;
+    std::string assets;
+};
+
+void usage() {
+    std::puts(
+        "usage: vayrelle [--fullscreen] [--script FILE] [--headless --script FILE] [--assets DIR]\n"
+        "  --fullscreen     start full screen\n"
+        "  --script FILE    run an input script (see README) in the window\n"
+        "  --headless       no window and no sound device; needs --script\n"
+        "  --assets DIR     where clips/, pictures/, sounds/, strings/ and fonts/ are");
+}
+
+bool parseArgs(int argc, char** argv, Args& a) {
+    for (int i = 1; i < argc; ++i) {
+        std::string s = argv[i];
+        if (s == "--fullscreen") {
+            a.fullscreen = true;
+        } else if (s == "--headless") {
+            a.headless = true;
+        } else if ((s == "--script" || s == "--assets") && i + 1 < argc) {
+            (s == "--script" ? a.script : a.assets) = argv[++i];
+        } else if (s == "--help" || s == "-h") {
+            usage();
+            std::exit(0);
+        } else {
+            std::fprintf(stderr, "vayrelle: unknown argument '%s'\n", s.c_str());
+            usage();
+            return false;
+        }
+    }
+    if (a.headless && a.script.empty()) {
+        std::fprintf(stderr, "vayrelle: --headless needs --script FILE\n");
+        return false;
+    }
+    return true;
+}
+
+std::string assetRoot(const Args& a) {
+    if (!a.assets.empty()) return a.assets;
+    if (const char* env = std::getenv("VAYRELLE_ASSETS"); env && *env) return env;
+    return VAY_ASSET_DIR;
+}
+
+// Until the shell's root clip is registered, the stage shows the preloader's backdrop.
+std::shared_ptr<engine::DisplayObject> makeRoot(engine::Library& library) {
+    if (library.hasClass("main")) return library.create("main");
+    auto root = std::make_shared<engine::MovieClip>();
+    root->setName("root");
+    if (auto bg = engine::Picture::load(library.assetRoot() / "pictures/shell/bg_preloader.svg")) root->addChild(bg);
+    return root;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Args args;
+    if (!parseArgs(argc, argv, args)) return 64;
+
+    std::vector<engine::ScriptCommand> script;
+    if (!args.script.empty()) {
+        std::ifstream in(args.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "vayrelle: cannot read script '%s'\n", args.script.c_str());
+            return 66;
+        }
+        std::stringstream text;
+        text << in.rdbuf();
+        auto parsed = engine::parseScript(text.str());
+        if (!parsed.ok()) {
+            std::fprintf(stderr, "vayrelle: %s: %s\n", args.script.c_str(), parsed.error.c_str());
+            return 65;
+        }
+        script = std::move(parsed.commands);
+    }
+
+    const std::string assets = assetRoot(args);
+    engine::Render::init(assets);
+    engine::Library library(assets);
+    library.loadClips();
+    engine::Library::setShared(&library);
+
+    auto stage = std::make_shared<engine::Stage>();
+    stage->setFrameRate(buildsettings::kFrameRate);
+
+    if (args.headless) {
+        engine::HeadlessHost host(stage);
+        engine::Sound::install(std::make_shared<engine::RecordingMixer>(std::filesystem::path(assets) / "sounds"));
+        stage->addChild(makeRoot(library));
+        std::string err = engine::runScript(script, host);
+        engine::LocalStore::flushAll();
+        if (!err.empty()) {
+            std::fprintf(stderr, "vayrelle: %s: %s\n", args.script.c_str(), err.c_str());
+            return 1;
+        }
+        return 0;
+    }
+
+    std::shared_ptr<engine::SoundMixer> mixer = engine::SdlMixer::open(std::filesystem::path(assets) / "sounds");
+    if (!mixer) mixer = std::make_shared<engine::RecordingMixer>(std::filesystem::path(assets) / "sounds");
+    engine::Sound::install(mixer);
+    engine::DesktopUrlOpener opener;
+    engine::UrlOpener::setCurrent(&opener);
+
+    engine::SdlHost::Options options;
+    options.fullscreen = args.fullscreen;
+    engine::SdlHost host(stage, options);
+    if (!host.open()) return 1;
+    stage->addChild(makeRoot(library));
+    int code = host.run(script.empty() ? nullptr : &script);
+    engine::UrlOpener::setCurrent(nullptr);
+    return code;
+}
