@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "GameClasses.h"
 #include "engine/BuildSettings.h"
 #include "engine/core/Log.h"
 #include "engine/display/MovieClip.h"
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
     engine::Render::init(assets);
     engine::Library library(assets);
     library.loadClips();
+    registerGameClasses(library);
     engine::Library::setShared(&library);
 
     auto stage = std::make_shared<engine::Stage>();
