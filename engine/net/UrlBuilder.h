@@ -6,11 +6,11 @@
 // UTF-8 form becomes %XX (upper-case hex). "," is kept because the servers take
 // comma lists (installed games, campaign ids) unencoded.
 //
-// The base and raw() text are appended as they stand: the cross-promotion routes
-// ("index.php?r=getAuth/index") are built by the game and must not be touched.
+// The base and raw() text are appended as they stand: routes such as
+// "index.php?r=a/b" are built by the caller and must not be touched.
 // add() uses "?" when the address has no "?" yet and "&" otherwise, so
-// raw("consent.php?").add("application_id", id) gives "consent.php?&application_id=…"
-// and raw("index.php?r=campaign/view").add("key", k) gives "…campaign/view&key=…".
+// raw("page.php?").add("id", id) gives "page.php?&id=…"
+// and raw("index.php?r=a/b").add("key", k) gives "…a/b&key=…".
 
 #include <string>
 #include <string_view>
