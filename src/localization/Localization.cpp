@@ -10,6 +10,7 @@
 #include "engine/display/TextField.h"
 #include "engine/display/TextFormat.h"
 #include "engine/io/LocalStore.h"
+#include "engine/render/Fonts.h"
 #include "src/localization/TextCase.h"
 
 namespace {
@@ -141,6 +142,8 @@ void Localization::changeLanguage(const Entry& entry) {
     current_ = entry;
     saveChoice(*entry);
     parseAndFillDic(entry->strFile);
+    // Han characters take their Japanese, Korean or Chinese forms from the chosen language.
+    engine::Fonts::setUiLanguage(entry->iconLabel.substr(0, 2));
     redrawTextFieldsText();
     if (picker_) picker_->redrawChosenLang(*entry);
 }
