@@ -12,6 +12,8 @@
 #include "GameClasses.h"
 #include "engine/BuildSettings.h"
 #include "engine/core/Log.h"
+#include "engine/device/Application.h"
+#include "engine/device/DesktopServices.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Picture.h"
 #include "engine/display/Stage.h"
@@ -26,6 +28,7 @@
 #include "engine/net/DesktopUrlOpener.h"
 #include "engine/net/UrlOpener.h"
 #include "engine/render/Render.h"
+#include "src/localization/LocalizationGAMETITLE.h"
 
 namespace {
 
@@ -110,6 +113,7 @@ int main(int argc, char** argv) {
 
     const std::string assets = assetRoot(args);
     engine::Render::init(assets);
+    LocalizationGAMETITLE::setAssetRoot(assets);
     engine::Library library(assets);
     library.loadClips();
     registerGameClasses(library);
@@ -120,7 +124,10 @@ int main(int argc, char** argv) {
 
     if (args.headless) {
         engine::HeadlessHost host(stage);
+        engine::installRecordingServices();
         engine::Sound::install(std::make_shared<engine::RecordingMixer>(std::filesystem::path(assets) / "sounds"));
+        // A headless run starts in front, as a window that opens with focus does.
+        engine::Application::instance().activate();
         stage->addChild(makeRoot(library));
         std::string err = engine::runScript(script, host);
         engine::LocalStore::flushAll();
@@ -134,6 +141,7 @@ int main(int argc, char** argv) {
     std::shared_ptr<engine::SoundMixer> mixer = engine::SdlMixer::open(std::filesystem::path(assets) / "sounds");
     if (!mixer) mixer = std::make_shared<engine::RecordingMixer>(std::filesystem::path(assets) / "sounds");
     engine::Sound::install(mixer);
+    engine::installDesktopServices();
     engine::DesktopUrlOpener opener;
     engine::UrlOpener::setCurrent(&opener);
 

@@ -5,6 +5,7 @@
 #include "engine/anim/Scheduler.h"
 #include "engine/anim/Tweens.h"
 #include "engine/device/Application.h"
+#include "engine/device/DesktopServices.h"
 #include "engine/display/Stage.h"
 #include "engine/media/Sound.h"
 #include "engine/media/SoundMixer.h"
@@ -32,6 +33,7 @@ FrameLoop::FrameLoop(std::shared_ptr<Stage> stage) : stage_(std::move(stage)) {}
 void FrameLoop::tick() {
     ++frames_;
     WebClient::instance().pump();
+    DesktopServices::pump();
     Sound::mixer().pump();
     Scheduler::instance().runDue();
 
