@@ -1,7 +1,10 @@
 #include "GameClasses.h"
 
 #include "engine/library/Library.h"
+#include "src/shell/RegisterShell.h"
+#include "src/shell/RegisterShellParts.h"
 
 void registerGameClasses(engine::Library& library) {
-    (void)library;
+    registerShellClasses(library);
+    registerShellPartsClasses(library);
 }
