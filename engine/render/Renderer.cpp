@@ -462,8 +462,9 @@ void Renderer::drawText(cairo_t* cr, const TextField& field, const Matrix& m, co
         e.generation = TextMeasurer::generation();
     }
     cairo_save(cr);
-    // Like Flash, a field shows only what lies inside its box.
-    cairo_rectangle(cr, 0, 0, w, h);
+    // A field shows only what lies across its box; above and below it keeps some room,
+    // since marks of Thai, Devanagari or Arabic can reach past the line's box.
+    cairo_rectangle(cr, 0, -h, w, 3 * h);
     cairo_clip(cr);
     cairo_translate(cr, TextField::kGutter, TextField::kGutter);
     e.shaped->draw(cr, ct);
