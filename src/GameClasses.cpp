@@ -3,8 +3,10 @@
 #include "engine/library/Library.h"
 #include "src/shell/RegisterShell.h"
 #include "src/shell/RegisterShellParts.h"
+#include "src/studio/RegisterStudio.h"
 
 void registerGameClasses(engine::Library& library) {
     registerShellClasses(library);
     registerShellPartsClasses(library);
+    registerStudioClasses(library);
 }

@@ -26,6 +26,9 @@
 #include "src/shell/main.h"
 #include "src/storage/AppGroup.h"
 #include "src/storage/GalleryWallpaper.h"
+#include "src/studio/Game1.h"
+#include "src/studio/GameData2.h"
+#include "src/studio/HandSkin.h"
 #include "src/tallybrook/TallyBrook.h"
 
 #ifndef VAY_SOURCE_DIR
@@ -65,6 +68,9 @@ void GameHarness::resetGame() {
     SoundPlayControllevel2::resetForTests();
     LocalizationGAMETITLE::dropInstanceForTests();
     AppGroup::resetForTests();
+    HandSkin::resetForTests();
+    GameData2::resetForTests();
+    Game1::clearProgress();
 }
 
 GameHarness::GameHarness() : GameHarness(Options{}) {}
