@@ -5,6 +5,8 @@ set(VAY_APP_VERSION "${PROJECT_VERSION}" CACHE STRING "Application version numbe
 set(VAY_WEB_HOST "https://www.quorvane.com/" CACHE STRING "The publisher's web host (consent endpoint and privacy page)")
 set(VAY_TALLYBROOK_BASE "https://tallybrook.quorvane.com/" CACHE STRING "Base address of the cross-promotion service")
 set(VAY_TALLYBROOK_GAME_KEY "" CACHE STRING "The game key given to the cross-promotion client")
+set(VAY_ADMOB_ANDROID_INTERSTITIAL "" CACHE STRING "Ad unit id of the Android interstitial")
+set(VAY_ADMOB_ANDROID_REWARDED "" CACHE STRING "Ad unit id of the Android rewarded ad")
 set(VAY_APP_GROUP_KEY "20481537" CACHE STRING "Set-up key of the app-group shared-defaults store")
 set(VAY_ALLOW_HTTP OFF CACHE BOOL "Allow plain http (loopback test server only)")
 

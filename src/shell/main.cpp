@@ -42,9 +42,9 @@ namespace {
 using engine::Event;
 using engine::Value;
 
-// Ad unit ids and the App Store id come from the build; this build has none.
-constexpr const char* kAndroidInterstitialId = "";
-constexpr const char* kAndroidRewardId = "";
+// Ad unit ids are settings of the build; the App Store id is empty on this platform.
+constexpr const char* kAndroidInterstitialId = buildsettings::kAdMobAndroidInterstitial;
+constexpr const char* kAndroidRewardId = buildsettings::kAdMobAndroidRewarded;
 constexpr const char* kAppStoreId = "";
 
 constexpr double kMaskFadeSeconds = 1.5;
