@@ -3,10 +3,12 @@
 #include "engine/library/Library.h"
 #include "src/shell/RegisterShell.h"
 #include "src/shell/RegisterShellParts.h"
+#include "src/studio/RegisterDecor.h"
 #include "src/studio/RegisterStudio.h"
 
 void registerGameClasses(engine::Library& library) {
     registerShellClasses(library);
     registerShellPartsClasses(library);
     registerStudioClasses(library);
+    registerDecorClasses(library);
 }
