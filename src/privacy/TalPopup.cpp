@@ -1,0 +1,3 @@
+#include "src/privacy/TalPopup.h"
+
+void TalPopup::dispose() { removeChildren(); }
