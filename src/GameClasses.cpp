@@ -3,6 +3,7 @@
 #include "engine/library/Library.h"
 #include "src/shell/RegisterShell.h"
 #include "src/shell/RegisterShellParts.h"
+#include "src/spa/RegisterSpa.h"
 #include "src/studio/RegisterDecor.h"
 #include "src/studio/RegisterStudio.h"
 
@@ -11,4 +12,5 @@ void registerGameClasses(engine::Library& library) {
     registerShellPartsClasses(library);
     registerStudioClasses(library);
     registerDecorClasses(library);
+    registerSpaClasses(library);
 }

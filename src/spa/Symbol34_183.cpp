@@ -1,0 +1,3 @@
+#include "src/spa/Symbol34_183.h"
+
+Symbol34_183::Symbol34_183() : SpotClip(false) { endAt(20); }

@@ -1,0 +1,3 @@
+#include "src/spa/Symbol44_184.h"
+
+Symbol44_184::Symbol44_184() : SpotClip(false) { endAt(33); }

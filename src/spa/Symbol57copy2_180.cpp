@@ -1,0 +1,3 @@
+#include "src/spa/Symbol57copy2_180.h"
+
+Symbol57copy2_180::Symbol57copy2_180() : SpotClip(false) { endAt(50); }
