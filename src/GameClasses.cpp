@@ -1,6 +1,7 @@
 #include "GameClasses.h"
 
 #include "engine/library/Library.h"
+#include "src/localization/RegisterPicker.h"
 #include "src/shell/RegisterShell.h"
 #include "src/shell/RegisterShellParts.h"
 #include "src/spa/RegisterSpa.h"
@@ -13,4 +14,5 @@ void registerGameClasses(engine::Library& library) {
     registerStudioClasses(library);
     registerDecorClasses(library);
     registerSpaClasses(library);
+    registerPickerClasses(library);
 }
