@@ -28,6 +28,7 @@
 #include "src/localization/LocalizationGAMETITLE.h"
 #include "src/shell/GameContent.h"
 #include "src/shell/LeaveUi.h"
+#include "src/shell/NNetwork.h"
 #include "src/shell/NetworkInfoState.h"
 #include "src/shell/SoundPlayControl.h"
 #include "src/storage/GalleryWallpaper.h"
@@ -447,9 +448,7 @@ void main::btnLinkHandler(Event* event) {
     if (event) event->stopPropagation();
     if (NetworkInfoState::isSupported() && !NetworkInfoState::isReachable()) {
         // The no-network dialog is looked up by name and skipped when this build has none.
-        engine::Library* library = engine::Library::shared();
-        if (library && library->hasClass("com.nnetwork.NNetwork"))
-            engine::log("[NetworkInfoState] network unreachable");
+        NNetwork::showOffline(stage());
         return;
     }
     tallybrookMoreGames();
