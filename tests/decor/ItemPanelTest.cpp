@@ -244,13 +244,14 @@ TEST_F(ItemPanelTest, TheMachineClosingShowsTheSlotsAnew) {
     EXPECT_EQ(screen->itemPanel()->getChildAs<engine::MovieClip>("ma3")->currentFrame(), 1);
 }
 
-TEST_F(ItemPanelTest, TheAddSlotLeavesTheMachineClosedUntilItIsBuilt) {
+TEST_F(ItemPanelTest, TheAddSlotOpensTheColourMachine) {
     pressTab(5);
+    EXPECT_FALSE(screen->getChildByName("machine_mc")->visible());
     auto add = screen->itemPanel()->getChildAs<engine::MovieClip>("ma1");
     const auto c = centre(*add);
     down(c.x, c.y);
     up(c.x, c.y);
-    EXPECT_FALSE(screen->getChildByName("machine_mc")->visible());
+    EXPECT_TRUE(screen->getChildByName("machine_mc")->visible());
 }
 
 // --- page buttons and names ----------------------------------------------------------------

@@ -202,8 +202,6 @@ def decoration_items():
         pic("colour_cursor.svg", -40, -40),
         {"name": "hit", "shape": [["beginFill", "#FFFFFF", 0], ["drawRect", -12, 10, 24, 24], ["endFill"]]},
     ], stop=[1]))
-    # Until the colour machine is built, its place on the screen is an empty clip.
-    items.append(item("Game3MachineHolder", 1, [], stop=[1]))
 
     bar = [pic("bar_bg.svg", -350, -46)]
     places = {1: 17, 2: 87, 3: 171, 4: 241, 5: 619, 6: 535, 7: 325, 8: 395, 9: 465}
@@ -233,7 +231,9 @@ def decoration_items():
     x, y = at(G3, 34, 646)
     c.append({"name": "btNext", "symbol": "StudioNextButton", "x": x, "y": y})
     c.append({"name": "toolBar", "symbol": "ToolBar", "visible": False})
-    c.append({"name": "machine_mc", "symbol": "Game3MachineHolder", "visible": False})
+    # The colour machine popup covers the stage (machine.json).
+    x, y = at(G3, 0, 0)
+    c.append({"name": "machine_mc", "symbol": "Symbol310_518", "x": x, "y": y, "visible": False})
     c.append({"name": "obj", "symbol": "Game3Cursor", "visible": False})
     items.append(item("code.Game3", 1, c))
     return items

@@ -22,12 +22,13 @@ ROSE = "#E75A9A"
 
 SHAPES = ["round", "square", "almond", "pointed"]  # zjBox frames 2..5
 
-# Custom colours of the colour machine: chip k of family 1 is k, of family 2 is 14 + k.
+# Custom colours of the colour machine: chip k of family 1 is k, of family 2 is 14 + k; the
+# same colours as the chips (assets/pictures/decor/chips.json), so a chip and its nail match.
 CUSTOM = [
-    "#FF5C8A", "#FF8A3D", "#FFD166", "#7ED957", "#3CCFB4", "#4FA3F7", "#8B6CF2",
-    "#D45CF2", "#F25C5C", "#FFFFFF", "#2E2A3A", "#C9A227", "#B0B7C3", "#FFB3C7",
-    "#FFC2E0", "#FFD9B3", "#FFF2A8", "#C8F2C2", "#B8F0E6", "#BFE3FF", "#D9CCFF",
-    "#F2C9FF", "#FFC9C9", "#F4ECE1", "#7A5C8A", "#E8C26A", "#DCE3EA", "#FF9EC4",
+    "#E75A9A", "#F7A8C4", "#F0506E", "#FF8A6B", "#FFAA5C", "#FFD166", "#B8E06A",
+    "#9BE3C8", "#3CC4B4", "#8FD3F4", "#4E9BEA", "#B9A3E3", "#8E5CD9", "#D64FC9",
+    "#FCD3E1", "#FFD3B8", "#FFEFA8", "#D6F2B8", "#C6F1E2", "#CDEBFB", "#C9CCF5",
+    "#E1D6F7", "#FFF4E6", "#FFFFFF", "#C9C2CC", "#E8B84A", "#9A6440", "#5B3A55",
 ]
 
 
