@@ -85,7 +85,7 @@ root = {
         sym("cleanbg", "Symbol21_120", 0, 0, frames=7),
         # host of the toenail chain
         {"name": "gameLayer", "frames": 8},
-        sym("slotMc2", "UISlotPage2", 0, 0, frames=8),
+        sym("slotMc2", "UISlotPage2", 0, 0, frames=8, visible=False),
         sym("bt_mc", "HomeButton", 1170, 10, frames=8),
         # over every screen
         sym("sfxbtn", "元件6copy_56", -12, 7, frames=[2, 8]),
