@@ -2,10 +2,13 @@
 
 #include "engine/library/Library.h"
 #include "src/localization/RegisterPicker.h"
+#include "src/shell/RegisterOverlay.h"
 #include "src/shell/RegisterShell.h"
 #include "src/shell/RegisterShellParts.h"
 #include "src/spa/RegisterSpa.h"
 #include "src/studio/RegisterDecor.h"
+#include "src/studio/RegisterMachine.h"
+#include "src/studio/RegisterSlots.h"
 #include "src/studio/RegisterStudio.h"
 
 void registerGameClasses(engine::Library& library) {
@@ -15,4 +18,7 @@ void registerGameClasses(engine::Library& library) {
     registerDecorClasses(library);
     registerSpaClasses(library);
     registerPickerClasses(library);
+    registerOverlayClasses(library);
+    registerMachineClasses(library);
+    registerSlotsClasses(library);
 }

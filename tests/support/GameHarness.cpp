@@ -29,6 +29,7 @@
 #include "src/studio/Game1.h"
 #include "src/studio/GameData2.h"
 #include "src/studio/HandSkin.h"
+#include "src/studio/UISlotPage2.h"
 #include "src/tallybrook/TallyBrook.h"
 
 #ifndef VAY_SOURCE_DIR
@@ -70,6 +71,7 @@ void GameHarness::resetGame() {
     AppGroup::resetForTests();
     HandSkin::resetForTests();
     GameData2::resetForTests();
+    UISlotPage2::resetForTests();
     Game1::clearProgress();
 }
 
