@@ -1,7 +1,10 @@
 #include "GameClasses.h"
 
 #include "engine/library/Library.h"
+#include "src/ads/RegisterAds.h"
+#include "src/ads/RegisterEngagement.h"
 #include "src/localization/RegisterPicker.h"
+#include "src/privacy/elements/RegisterElements.h"
 #include "src/shell/RegisterOverlay.h"
 #include "src/shell/RegisterShell.h"
 #include "src/shell/RegisterShellParts.h"
@@ -21,4 +24,7 @@ void registerGameClasses(engine::Library& library) {
     registerOverlayClasses(library);
     registerMachineClasses(library);
     registerSlotsClasses(library);
+    registerAdsClasses(library);
+    registerEngagementClasses(library);
+    registerPopupElements();
 }

@@ -23,6 +23,9 @@
 #include "src/localization/LocalizationGAMETITLE.h"
 #include "src/shell/SoundPlayControl.h"
 #include "src/shell/SoundPlayControllevel2.h"
+#include "src/privacy/PrivacyPolicy.h"
+#include "src/privacy/elements/TalParentsTask.h"
+#include "src/privacy/elements/TalPicBase.h"
 #include "src/shell/main.h"
 #include "src/storage/AppGroup.h"
 #include "src/storage/GalleryWallpaper.h"
@@ -62,6 +65,9 @@ void GameHarness::resetGame() {
     engine::TextMeasurer::install(nullptr);
     main::instanse = nullptr;
     BootUp::resetForTests();
+    PrivacyPolicy::resetForTests();
+    TalPicBase::resetForTests();
+    TalParentsTask::resetForTests();
     AdMobAsV3::resetForTests();
     TallyBrook::resetForTests();
     GalleryWallpaper::resetForTests();
