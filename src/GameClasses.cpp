@@ -13,6 +13,7 @@
 #include "src/studio/RegisterMachine.h"
 #include "src/studio/RegisterSlots.h"
 #include "src/studio/RegisterStudio.h"
+#include "src/tallybrook/RegisterTallyBrook.h"
 
 void registerGameClasses(engine::Library& library) {
     registerShellClasses(library);
@@ -27,4 +28,5 @@ void registerGameClasses(engine::Library& library) {
     registerAdsClasses(library);
     registerEngagementClasses(library);
     registerPopupElements();
+    registerTallyBrookClasses(library);
 }

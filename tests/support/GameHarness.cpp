@@ -34,6 +34,7 @@
 #include "src/studio/HandSkin.h"
 #include "src/studio/UISlotPage2.h"
 #include "src/tallybrook/TallyBrook.h"
+#include "src/tallybrook/construct/TallybrookSlot.h"
 
 #ifndef VAY_SOURCE_DIR
 #define VAY_SOURCE_DIR "."
@@ -70,6 +71,7 @@ void GameHarness::resetGame() {
     TalParentsTask::resetForTests();
     AdMobAsV3::resetForTests();
     TallyBrook::resetForTests();
+    TallybrookSlot::resetForTests();
     GalleryWallpaper::resetForTests();
     SoundPlayControl::resetForTests();
     SoundPlayControllevel2::resetForTests();

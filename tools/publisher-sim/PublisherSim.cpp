@@ -163,8 +163,12 @@ struct PublisherSim::Server {
         rec.route = routeOf(rec.path, rec.params);
 
         std::function<void(const RecordedRequest&)> observer;
+        // A held reply waits for a release that comes after the request was recorded, even
+        // when the release comes before this handler reaches its wait.
+        std::uint64_t releasedAtRecord = 0;
         {
             std::lock_guard lock(sim.mutex_);
+            releasedAtRecord = sim.releaseCount_;
             rec.timeMs = steadyMs() - sim.startedAt_;
             sim.requests_.push_back(rec);
             observer = sim.observer_;
@@ -181,7 +185,7 @@ struct PublisherSim::Server {
                 return;
             case FailMode::Hold: {
                 std::unique_lock lock(sim.mutex_);
-                const std::uint64_t released = sim.releaseCount_;
+                const std::uint64_t released = releasedAtRecord;
                 auto done = [&] { return sim.stopping_ || sim.releaseCount_ != released; };
                 if (failure->delayMs > 0) {
                     sim.changed_.wait_for(lock, std::chrono::milliseconds(failure->delayMs), done);
