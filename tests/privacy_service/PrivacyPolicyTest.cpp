@@ -39,6 +39,7 @@ protected:
     void SetUp() override {
         GameHarness::Options options;
         options.addRoot = false;
+        options.returningPlayer = false;
         game_ = std::make_unique<GameHarness>(options);
         PrivacyPolicy::resetForTests();
         PrivacyPolicy::setWebHostForTests(sim_->baseUrl());

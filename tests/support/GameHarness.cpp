@@ -90,6 +90,13 @@ GameHarness::GameHarness(Options options) : library_(assetRoot()) {
     resetGame();
     dataDir_ = freshDataFolder();
     engine::DataFolder::setRoot(dataDir_);
+    // Never the internet: nothing listens on port 9 of the loopback (tests may point it elsewhere).
+    PrivacyPolicy::setWebHostForTests("http://127.0.0.1:9/");
+    if (options.returningPlayer) {
+        auto consent = engine::LocalStore::getLocal("talEU");
+        consent->data()["level"] = engine::Value(engine::ValueMap{{"int_agree", 1}});
+        consent->data()["defaultSettingsData"] = engine::Value("btnMainConsent.scaleX:'0'");
+    }
     LocalizationGAMETITLE::setAssetRoot(assetRoot());
 
     library_.loadClips();
@@ -114,6 +121,7 @@ GameHarness::~GameHarness() {
     host_.reset();
     resetGame();
     engine::Sound::install(nullptr);
+    PrivacyPolicy::setWebHostForTests("");
     if (engine::Library::shared() == &library_) engine::Library::setShared(nullptr);
     engine::DataFolder::setRoot({});
     std::error_code ec;

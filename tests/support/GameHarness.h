@@ -36,6 +36,9 @@ class main;
 class GameHarness {
 public:
     struct Options {
+        // Start as a player who agreed at an earlier start (consent at BootUp's first tick,
+        // no popups); off: a first start, whose description request is refused at once.
+        bool returningPlayer = true;
         // Put the root on the stage now (off: call addRoot() after preparing stores).
         bool addRoot = true;
         // Extra library classes (test screens, fakes), registered after the game's own.
