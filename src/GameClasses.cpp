@@ -4,6 +4,7 @@
 #include "src/ads/RegisterAds.h"
 #include "src/ads/RegisterEngagement.h"
 #include "src/localization/RegisterPicker.h"
+#include "src/privacy/RegisterSettingsButton.h"
 #include "src/privacy/elements/RegisterElements.h"
 #include "src/shell/RegisterOverlay.h"
 #include "src/shell/RegisterShell.h"
@@ -28,5 +29,6 @@ void registerGameClasses(engine::Library& library) {
     registerAdsClasses(library);
     registerEngagementClasses(library);
     registerPopupElements();
+    registerSettingsButton(library);
     registerTallyBrookClasses(library);
 }
