@@ -16,7 +16,7 @@ using namespace engine;
 
 namespace {
 
-const std::filesystem::path kFixtures = std::filesystem::path(__FILE__).parent_path() / "fixtures";
+const std::filesystem::path kFixtures = std::filesystem::path(VAY_SOURCE_DIR) / "tests/engine/library/fixtures";
 
 // A screen class that adds behaviour to its definition.
 class Main : public MovieClip {
