@@ -11,12 +11,15 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
+#include "engine/render/DrawGuard.h"
 #include "engine/render/FilterEffects.h"
 #include "engine/render/PangoTextMeasurer.h"
 
 namespace engine {
 
 namespace {
+
+using Kind = DrawGuard::Kind;
 
 constexpr double kKappa = 0.5522847498307936;  // cubic control distance for a quarter ellipse
 
@@ -58,6 +61,18 @@ inline std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 // Flash's gradient box spans −819.2…819.2 in gradient space.
 constexpr double kGradientHalf = 819.2;
 
+// A gradient whose stops are all finite and whose box, as drawn, Cairo can sample. A box
+// collapsed to nothing is fine: it is drawn in its last colour.
+bool gradientDrawable(const gfx::BeginGradientFill& g, const Matrix& m) {
+    for (double v : g.alphas)
+        if (!DrawGuard::finite(v)) return false;
+    for (double v : g.ratios)
+        if (!DrawGuard::finite(v)) return false;
+    if (!DrawGuard::finite(g.matrix)) return false;
+    if (g.matrix.determinant() == 0) return true;
+    return DrawGuard::drawable(g.matrix.then(m));
+}
+
 }  // namespace
 
 void Renderer::Owner::set(const DisplayObject& obj) {
@@ -78,6 +93,10 @@ Renderer::~Renderer() = default;
 
 void Renderer::draw(cairo_t* cr, const DisplayObject& root, const Matrix& toDevice, const ColorTransform& ct,
                     bool ignoreRootTransform, bool smoothing) {
+    if (ignoreRootTransform && (!DrawGuard::drawable(toDevice) || !DrawGuard::finite(ct))) {
+        if (toDevice.determinant() != 0) DrawGuard::skipped(Kind::Object);
+        return;
+    }
     bool savedSmoothing = forceSmoothing_;
     Rectangle savedClip = clip_;
     forceSmoothing_ = smoothing;
@@ -173,8 +192,16 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& par
                         const ColorTransform& parentCt) {
     if (!obj.visible() || obj.isMask()) return;
     Matrix m = obj.localMatrix().then(parentToDevice);
-    if (m.determinant() == 0 || !std::isfinite(m.determinant())) return;
+    if (!DrawGuard::drawable(m) || !DrawGuard::finite(obj.alpha()) || !DrawGuard::finite(obj.colorTransform())) {
+        // Exactly zero scale is an ordinary sight (a tween's start); only the odd cases are logged.
+        if (m.determinant() != 0) DrawGuard::skipped(Kind::Object);
+        return;
+    }
     if (!obj.filters().empty()) {
+        if (!DrawGuard::drawable(obj.filters())) {
+            DrawGuard::skipped(Kind::Filter);
+            return;
+        }
         drawFiltered(cr, obj, m, parentCt);
         return;
     }
@@ -230,7 +257,11 @@ void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, const Matrix& m
     cairo_identity_matrix(cr);
     cairo_pattern_t* content = cairo_pop_group(cr);
     cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
-    if (maskM.determinant() != 0) drawContent(cr, mask, maskM, ColorTransform{});
+    // A mask that cannot be drawn covers nothing, so the object shows nothing either.
+    if (DrawGuard::drawable(maskM))
+        drawContent(cr, mask, maskM, ColorTransform{});
+    else if (maskM.determinant() != 0)
+        DrawGuard::skipped(Kind::Mask);
     cairo_identity_matrix(cr);
     cairo_pattern_t* coverage = cairo_pop_group(cr);
     cairo_set_source(cr, content);
@@ -282,6 +313,10 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix&
     if (invisible(outer)) return;
 
     Rectangle b = obj.boundsThrough(m);
+    if (!DrawGuard::finite(b)) {
+        DrawGuard::skipped(Kind::Filter);
+        return;
+    }
     if (b.isEmpty()) return;
     FilterEffects::Spread sp = FilterEffects::spread(obj.filters(), filterScale_);
     int x0 = static_cast<int>(std::floor(b.x)) - sp.left, y0 = static_cast<int>(std::floor(b.y)) - sp.top;
@@ -386,6 +421,10 @@ void Renderer::paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix&
 void Renderer::drawBitmap(cairo_t* cr, const Bitmap& bmp, const Matrix& m, const ColorTransform& ct) {
     const std::shared_ptr<BitmapData>& data = bmp.bitmapData();
     if (!data || data->width() <= 0 || data->height() <= 0 || data->pixels().empty()) return;
+    if (!DrawGuard::drawable(m)) {
+        DrawGuard::skipped(Kind::Bitmap);
+        return;
+    }
     if (culled(cr, data->rect(), m)) return;
     BitmapEntry& e = bitmaps_[data.get()];
     if (!e.surface || e.owner.lock() != data || e.pixels != data->data() || e.width != data->width() ||
@@ -407,6 +446,10 @@ void Renderer::drawBitmap(cairo_t* cr, const Bitmap& bmp, const Matrix& m, const
 
 void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, const ColorTransform& ct) {
     const Rectangle& box = pic.box();
+    if (!DrawGuard::finite(box)) {
+        DrawGuard::skipped(Kind::Picture);
+        return;
+    }
     if (box.isEmpty() || culled(cr, box, m)) return;
     const std::string file = pic.file().string();
     std::optional<Rectangle> intrinsic = pictures_.intrinsicBox(file);
@@ -419,12 +462,20 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
     Matrix toDevice = Matrix::scaling(fx / raster->scale, fy / raster->scale)
                           .then(Matrix::translation(box.x - intrinsic->x * fx, box.y - intrinsic->y * fy))
                           .then(m);
+    if (!DrawGuard::drawable(toDevice)) {
+        DrawGuard::skipped(Kind::Picture);
+        return;
+    }
     paintSurface(cr, keep.get(), toDevice, ct, CAIRO_FILTER_BILINEAR, &pic,
                  reinterpret_cast<std::uintptr_t>(keep.get()), keep);
 }
 
 void Renderer::drawText(cairo_t* cr, const TextField& field, const Matrix& m, const ColorTransform& ct) {
     const double w = field.boxWidth(), h = field.boxHeight();
+    if (!DrawGuard::finite(w) || !DrawGuard::finite(h)) {
+        DrawGuard::skipped(Kind::Text);
+        return;
+    }
     if (culled(cr, {0, 0, w, h}, m)) return;
     setMatrix(cr, m);
     if (field.background()) {
@@ -491,6 +542,31 @@ void Renderer::flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct,
                 break;
         }
     };
+    // A path with a non-finite point, or reaching past Cairo's coordinate range, is skipped.
+    auto pathDrawable = [&]() {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool first = true;
+        for (const PathOp& op : ops_) {
+            const int n = op.kind == PathOp::Cubic ? 6 : op.kind == PathOp::Close ? 0 : 2;
+            for (int i = 0; i < n; i += 2) {
+                const double x = op.p[i], y = op.p[i + 1];
+                if (!DrawGuard::finite(x) || !DrawGuard::finite(y)) return false;
+                if (first || x < x0) x0 = x;
+                if (first || x > x1) x1 = x;
+                if (first || y < y0) y0 = y;
+                if (first || y > y1) y1 = y;
+                first = false;
+            }
+        }
+        for (Point q : {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x0, y1}), m.apply({x1, y1})})
+            if (!DrawGuard::drawable(Rectangle{q.x, q.y, 0, 0})) return false;
+        return true;
+    };
+    if (!pathDrawable()) {
+        DrawGuard::skipped(fill ? Kind::Fill : Kind::Stroke);
+        ops_.clear();
+        return;
+    }
     setMatrix(cr, m);
 
     if (fill) {
@@ -500,14 +576,18 @@ void Renderer::flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct,
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         if (auto* solid = std::get_if<gfx::BeginFill>(fill)) {
             Rgba c = tint(solid->color, solid->alpha, ct);
-            if (c.a > 0) {
+            if (!DrawGuard::finite(solid->alpha)) {
+                DrawGuard::skipped(Kind::Fill);
+            } else if (c.a > 0) {
                 cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
                 cairo_fill_preserve(cr);
             }
             painted = true;
         } else if (auto* grad = std::get_if<gfx::BeginGradientFill>(fill)) {
             cairo_matrix_t pm = toCairo(grad->matrix);
-            if (!grad->colors.empty() && cairo_matrix_invert(&pm) == CAIRO_STATUS_SUCCESS) {
+            if (!gradientDrawable(*grad, m)) {
+                DrawGuard::skipped(Kind::Gradient);
+            } else if (!grad->colors.empty() && cairo_matrix_invert(&pm) == CAIRO_STATUS_SUCCESS) {
                 PatternPtr pattern(grad->type == GradientType::Radial
                                        ? cairo_pattern_create_radial(0, 0, 0, 0, 0, kGradientHalf)
                                        : cairo_pattern_create_linear(-kGradientHalf, 0, kGradientHalf, 0));
@@ -542,7 +622,9 @@ void Renderer::flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct,
         if (!open || active < 0) return;
         const StrokeStyle& s = strokes_[active];
         Rgba c = tint(s.color, s.alpha, ct);
-        if (c.a > 0) {
+        if (!DrawGuard::finite(s.alpha)) {
+            DrawGuard::skipped(Kind::Stroke);
+        } else if (c.a > 0) {
             cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
