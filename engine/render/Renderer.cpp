@@ -14,6 +14,7 @@
 #include "engine/render/DrawGuard.h"
 #include "engine/render/FilterEffects.h"
 #include "engine/render/PangoTextMeasurer.h"
+#include "engine/render/SurfaceCheck.h"
 
 namespace engine {
 
@@ -114,7 +115,7 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& root, const Matrix& toDevi
     clip_ = savedClip;
 }
 
-void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background) {
+bool Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background) {
     int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     double sx = stage.stageWidth() > 0 ? w / stage.stageWidth() : 1;
     double sy = stage.stageHeight() > 0 ? h / stage.stageHeight() : 1;
@@ -126,10 +127,12 @@ void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uin
     cairo_paint(cr.get());
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
     draw(cr.get(), stage, Matrix::scaling(sx, sy));
+    lastFrameStatus_ = SurfaceCheck::status(target, cr.get());
     cr.reset();
     cairo_surface_flush(target);
     ++frames_;
     if (frames_ % 256 == 0) collectGarbage();
+    return lastFrameStatus_ == CAIRO_STATUS_SUCCESS;
 }
 
 bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std::uint32_t background) {
@@ -137,8 +140,7 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     if (drewOnce_ && stage.revision() == lastRevision_ && target == lastTarget_ && w == lastW_ && h == lastH_ &&
         background == lastBackground_)
         return false;
-    renderStage(stage, target, background);
-    drewOnce_ = true;
+    drewOnce_ = renderStage(stage, target, background);
     lastRevision_ = stage.revision();
     lastTarget_ = target;
     lastW_ = w;
@@ -150,18 +152,26 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
 void Renderer::drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
                             const ColorTransform* colorTransform, bool smoothing) {
     if (target.width() <= 0 || target.height() <= 0 || target.pixels().empty()) return;
-    SurfacePtr surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()),
-                                                           CAIRO_FORMAT_ARGB32, target.width(), target.height(),
-                                                           target.stride()));
+    // A draw that fails part-way leaves some of it drawn: it starts again from these pixels.
+    const std::vector<std::uint32_t> before = target.pixels();
     double savedScale = filterScale_;
     filterScale_ = 1;
-    {
-        ContextPtr cr(cairo_create(surface.get()));
-        draw(cr.get(), source, matrix, colorTransform ? *colorTransform : ColorTransform{}, true, smoothing);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SurfacePtr surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()),
+                                                               CAIRO_FORMAT_ARGB32, target.width(), target.height(),
+                                                               target.stride()));
+        bool ok;
+        {
+            ContextPtr cr(cairo_create(surface.get()));
+            draw(cr.get(), source, matrix, colorTransform ? *colorTransform : ColorTransform{}, true, smoothing);
+            ok = SurfaceCheck::healthy(surface.get(), cr.get(), SurfaceCheck::Kind::Bitmap);
+        }
+        cairo_surface_flush(surface.get());
+        surface.reset();
+        if (ok) break;
+        std::copy(before.begin(), before.end(), target.pixels().begin());
     }
     filterScale_ = savedScale;
-    cairo_surface_flush(surface.get());
-    surface.reset();
     target.markChanged();
 }
 
@@ -255,6 +265,7 @@ void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, const Matrix& m
     cairo_push_group(cr);
     drawContent(cr, obj, m, ct);
     cairo_identity_matrix(cr);
+    bool ok = SurfaceCheck::healthy(cairo_get_group_target(cr), nullptr, SurfaceCheck::Kind::Mask);
     cairo_pattern_t* content = cairo_pop_group(cr);
     cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
     // A mask that cannot be drawn covers nothing, so the object shows nothing either.
@@ -263,9 +274,13 @@ void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, const Matrix& m
     else if (maskM.determinant() != 0)
         DrawGuard::skipped(Kind::Mask);
     cairo_identity_matrix(cr);
+    ok = SurfaceCheck::healthy(cairo_get_group_target(cr), nullptr, SurfaceCheck::Kind::Mask) && ok;
     cairo_pattern_t* coverage = cairo_pop_group(cr);
-    cairo_set_source(cr, content);
-    cairo_mask(cr, coverage);
+    // A group that failed is not composited (its error would pass on to the frame).
+    if (ok) {
+        cairo_set_source(cr, content);
+        cairo_mask(cr, coverage);
+    }
     cairo_pattern_destroy(coverage);
     cairo_pattern_destroy(content);
     cairo_restore(cr);
@@ -347,8 +362,10 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix&
         shiftY = static_cast<int>(std::lround(m.ty - e.ty));
     } else {
         int w = x1 - x0, h = y1 - y0;
-        SurfacePtr surface = makeImageSurface(w, h);
-        {
+        SurfacePtr surface;
+        // A scratch surface that fails is made again once; after that the object is left out.
+        for (int attempt = 0; attempt < 2 && !surface; ++attempt) {
+            surface = makeImageSurface(w, h);
             ContextPtr off(cairo_create(surface.get()));
             Rectangle savedClip = clip_;
             clip_ = {0, 0, double(w), double(h)};
@@ -358,6 +375,11 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix&
             else
                 drawContent(off.get(), obj, local, inner);
             clip_ = savedClip;
+            if (!SurfaceCheck::healthy(surface.get(), off.get(), SurfaceCheck::Kind::Filter)) surface.reset();
+        }
+        if (!surface) {
+            filtered_.erase(&obj);
+            return;
         }
         cairo_surface_flush(surface.get());
         for (const BitmapFilter& f : obj.filters()) FilterEffects::apply(surface.get(), f, filterScale_);
@@ -395,7 +417,12 @@ void Renderer::paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix&
             cairo_set_operator(copy.get(), CAIRO_OPERATOR_SOURCE);
             cairo_set_source_surface(copy.get(), surface, 0, 0);
             cairo_paint(copy.get());
+            const bool ok = SurfaceCheck::healthy(t.tinted.get(), copy.get(), SurfaceCheck::Kind::Tint);
             copy.reset();
+            if (!ok) {
+                tints_.erase(tintKey);
+                return;
+            }
             FilterEffects::applyColorTransform(t.tinted.get(), ct);
             t.source = surface;
             t.revision = revision;
@@ -436,6 +463,10 @@ void Renderer::drawBitmap(cairo_t* cr, const Bitmap& bmp, const Matrix& m, const
         e.surface.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data->data()),
                                                             CAIRO_FORMAT_ARGB32, e.width, e.height, data->stride()));
         e.revision = data->revision();
+        if (!SurfaceCheck::healthy(e.surface.get(), nullptr, SurfaceCheck::Kind::Bitmap)) {
+            bitmaps_.erase(data.get());
+            return;
+        }
     } else if (e.revision != data->revision()) {
         cairo_surface_mark_dirty(e.surface.get());
         e.revision = data->revision();
@@ -701,9 +732,17 @@ void Renderer::drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graph
         int x0 = static_cast<int>(std::floor(box.x)) - 2, y0 = static_cast<int>(std::floor(box.y)) - 2;
         int x1 = static_cast<int>(std::ceil(box.right())) + 2, y1 = static_cast<int>(std::ceil(box.bottom())) + 2;
         SurfacePtr surface = makeImageSurface(x1 - x0, y1 - y0);
+        bool ok;
         {
             ContextPtr off(cairo_create(surface.get()));
             drawGraphicsLive(off.get(), g, m.then(Matrix::translation(-x0, -y0)), key);
+            ok = SurfaceCheck::healthy(surface.get(), off.get(), SurfaceCheck::Kind::Vector);
+        }
+        if (!ok) {
+            // Not kept: drawn live into the frame instead.
+            vectors_.erase(&g);
+            drawGraphicsLive(cr, g, m, ct);
+            return;
         }
         cairo_surface_flush(surface.get());
         // A fully opaque drawing (a backdrop) is kept without alpha, so it is copied rather
@@ -725,8 +764,8 @@ void Renderer::drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graph
             cairo_set_source_surface(copy.get(), surface.get(), 0, 0);
             cairo_set_operator(copy.get(), CAIRO_OPERATOR_SOURCE);
             cairo_paint(copy.get());
+            if (SurfaceCheck::healthy(rgb.get(), copy.get(), SurfaceCheck::Kind::Vector)) surface = std::move(rgb);
             copy.reset();
-            surface = std::move(rgb);
         }
         e.owner.set(owner);
         e.revision = g.revision();

@@ -17,8 +17,10 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
+#include "engine/render/FrameSurface.h"
 #include "engine/render/Render.h"
 #include "engine/render/Renderer.h"
+#include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine {
 namespace {
@@ -223,22 +225,23 @@ protected:
         stage_->addChild(title);
         marker_ = box(20, 20, 0xE75A9A);
         stage_->addChild(marker_);
-        kept_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
     }
-    void TearDown() override { cairo_surface_destroy(kept_); }
 
     // Draws the next frame into the kept surface the way the window does, and into a fresh
     // surface with a fresh renderer; they must agree.
-    void frame(const std::string& what) {
-        marker_->setX(marker_->x() + 7);
-        keptRenderer_.renderIfChanged(*stage_, kept_);
-        ASSERT_EQ(cairo_surface_status(kept_), CAIRO_STATUS_SUCCESS) << what;
+    void frame(const std::string& what, bool moveMarker = true) {
+        if (moveMarker) marker_->setX(marker_->x() + 7);
+        ASSERT_NE(kept_.render(keptRenderer_, *stage_), FrameSurface::Result::Failed) << what;
+        ASSERT_EQ(cairo_surface_status(kept_.surface()), CAIRO_STATUS_SUCCESS) << what;
+        compare(what);
+    }
+    void compare(const std::string& what) {
         PictureCache pictures;
         Renderer renderer(pictures);
         cairo_surface_t* fresh = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, kW, kH);
         renderer.renderStage(*stage_, fresh);
         std::string why;
-        EXPECT_TRUE(samePixels(kept_, fresh, why)) << what << ": " << why;
+        EXPECT_TRUE(samePixels(kept_.surface(), fresh, why)) << what << ": " << why;
         cairo_surface_destroy(fresh);
     }
 
@@ -246,7 +249,7 @@ protected:
     std::shared_ptr<Shape> marker_;
     PictureCache keptPictures_;
     Renderer keptRenderer_{keptPictures_};
-    cairo_surface_t* kept_ = nullptr;
+    FrameSurface kept_{kW, kH};
 };
 
 TEST_F(KeptSurfaceTest, DegenerateDrawsNeverBreakTheKeptFrame) {
@@ -261,6 +264,7 @@ TEST_F(KeptSurfaceTest, DegenerateDrawsNeverBreakTheKeptFrame) {
         stage_->removeChild(obj);
         frame(std::string("ordinary frame after ") + c.name);
     }
+    EXPECT_EQ(kept_.remakes(), 0u) << "no degenerate draw may get as far as breaking the surface";
     // Each kind of skip is reported once, not once a frame.
     for (const char* kind : {"object", "fill", "gradient", "stroke", "bitmap", "picture", "text", "mask", "filter"}) {
         int n = 0;
@@ -279,11 +283,40 @@ TEST_F(KeptSurfaceTest, SkippedDrawsLeaveWellFormedOnesAlone) {
     stage_->addChild(tiny);
     stage_->addChild(small);
     frame("small beside tiny");
-    cairo_surface_flush(kept_);
-    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(kept_) +
-                                                             35 * cairo_image_surface_get_stride(kept_));
+    cairo_surface_t* kept = kept_.surface();
+    cairo_surface_flush(kept);
+    const auto* row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(kept) +
+                                                             35 * cairo_image_surface_get_stride(kept));
     const std::uint32_t p = row[201];  // the strip's first stop is black
     EXPECT_LT(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF), 60u) << std::hex << p;
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(KeptSurfaceTest, ABrokenSurfaceIsMadeAgainAndTheFrameDrawnInTheSameCall) {
+    LogCapture log;
+    frame("before");
+    test::breakWithAnUncheckedGradient(kept_.surface());
+    ASSERT_EQ(cairo_surface_status(kept_.surface()), CAIRO_STATUS_NO_MEMORY) << "the fault this guards against";
+
+    // The stage changed: the frame is drawn into a new surface at once.
+    marker_->setX(marker_->x() + 7);
+    EXPECT_EQ(kept_.render(keptRenderer_, *stage_), FrameSurface::Result::Drawn);
+    EXPECT_EQ(kept_.remakes(), 1u);
+    EXPECT_EQ(cairo_surface_status(kept_.surface()), CAIRO_STATUS_SUCCESS);
+    compare("the frame after the break");
+    EXPECT_TRUE(log.contains("[render] frame surface failed (out of memory)"));
+
+    // The stage did not change: the frame is still drawn again, not left to the broken one.
+    test::breakWithAnUncheckedGradient(kept_.surface());
+    EXPECT_EQ(kept_.render(keptRenderer_, *stage_), FrameSurface::Result::Drawn);
+    EXPECT_EQ(kept_.remakes(), 2u);
+    compare("an unchanged stage after a break");
+    frame("ordinary frame after both");
 }
 
 }  // namespace
