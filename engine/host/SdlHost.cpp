@@ -14,6 +14,7 @@
 #include "engine/host/StageSnapshot.h"
 #include "engine/io/LocalStore.h"
 #include "engine/library/DisplayTreeDump.h"
+#include "engine/render/FrameSurface.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -26,7 +27,6 @@ extern "C" void onTerminate(int) { terminateRequested = true; }
 SdlHost::SdlHost(std::shared_ptr<Stage> stage, Options options) : options_(std::move(options)), loop_(std::move(stage)) {}
 
 SdlHost::~SdlHost() {
-    if (frame_) cairo_surface_destroy(frame_);
     if (hand_) SDL_FreeCursor(hand_);
     if (arrow_) SDL_FreeCursor(arrow_);
     if (texture_) SDL_DestroyTexture(texture_);
@@ -60,8 +60,8 @@ bool SdlHost::open() {
     const Stage& stage = *loop_.stage();
     const int w = static_cast<int>(stage.stageWidth()), h = static_cast<int>(stage.stageHeight());
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
-    frame_ = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
-    if (!texture_ || cairo_surface_status(frame_) != CAIRO_STATUS_SUCCESS) {
+    frame_ = std::make_unique<FrameSurface>(w, h);
+    if (!texture_ || cairo_surface_status(frame_->surface()) != CAIRO_STATUS_SUCCESS) {
         Log::line("[host] could not make the frame buffer");
         return false;
     }
@@ -145,10 +145,12 @@ void SdlHost::handleEvents() {
 
 void SdlHost::present() {
     const Stage& stage = *loop_.stage();
-    bool drew = stageRenderer().renderIfChanged(stage, frame_);
+    // A frame that failed even on a new surface is not shown; the last good one stays up.
+    const bool drew = frame_->render(stageRenderer(), stage) == FrameSurface::Result::Drawn;
     if (drew) {
-        cairo_surface_flush(frame_);
-        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame_), cairo_image_surface_get_stride(frame_));
+        cairo_surface_t* s = frame_->surface();
+        cairo_surface_flush(s);
+        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
     }
     if (drew || needPresent_) {
         SDL_RenderClear(renderer_);
@@ -204,6 +206,9 @@ SdlHost::WindowPixels SdlHost::readWindowPixels() {
         return {};
     return px;
 }
+
+std::uint64_t SdlHost::frameRemakes() const { return frame_ ? frame_->remakes() : 0; }
+cairo_surface_t* SdlHost::frameSurface() const { return frame_ ? frame_->surface() : nullptr; }
 
 void SdlHost::runFrames(int frames) {
     for (int i = 0; i < frames && running_; ++i) iterate();

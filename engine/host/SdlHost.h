@@ -23,6 +23,7 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace engine {
 
+class FrameSurface;
 class Stage;
 
 class SdlHost : public ScriptTarget {
@@ -51,6 +52,10 @@ public:
         std::vector<std::uint32_t> argb;
     };
     WindowPixels readWindowPixels();
+    // How many times the frame surface was made again after a Cairo error.
+    std::uint64_t frameRemakes() const;
+    // The surface frames are drawn into (tests break it on purpose).
+    cairo_surface_t* frameSurface() const;
 
     // --- ScriptTarget: the script drives the real window at the real frame rate ---
     void runFrames(int frames) override;
@@ -80,7 +85,8 @@ private:
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* hand_ = nullptr;
     bool handShown_ = false;
-    cairo_surface_t* frame_ = nullptr;
+    // What the window shows; the texture gets only frames that drew without error.
+    std::unique_ptr<FrameSurface> frame_;
     bool running_ = true;
     bool needPresent_ = true;
     double nextFrameMs_ = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/render/SurfaceCheck.h"
 
 namespace engine {
 
@@ -108,9 +109,12 @@ const PictureCache::Raster* PictureCache::raster(const std::string& path, double
         log("[PictureCache] cannot draw " + path + (error ? std::string(": ") + error->message : std::string()));
         if (error) g_error_free(error);
     }
+    const bool ok = SurfaceCheck::healthy(surface.get(), cr.get(), SurfaceCheck::Kind::Picture);
     cr.reset();
     cairo_surface_flush(surface.get());
     ++renders_;
+    // A raster that failed is not kept; the next request draws it again.
+    if (!ok) return nullptr;
 
     Entry entry;
     entry.bytes = static_cast<std::size_t>(w) * h * 4;

@@ -11,12 +11,16 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
+#include "engine/render/DrawGuard.h"
 #include "engine/render/FilterEffects.h"
 #include "engine/render/PangoTextMeasurer.h"
+#include "engine/render/SurfaceCheck.h"
 
 namespace engine {
 
 namespace {
+
+using Kind = DrawGuard::Kind;
 
 constexpr double kKappa = 0.5522847498307936;  // cubic control distance for a quarter ellipse
 
@@ -58,6 +62,18 @@ inline std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 // Flash's gradient box spans −819.2…819.2 in gradient space.
 constexpr double kGradientHalf = 819.2;
 
+// A gradient whose stops are all finite and whose box, as drawn, Cairo can sample. A box
+// collapsed to nothing is fine: it is drawn in its last colour.
+bool gradientDrawable(const gfx::BeginGradientFill& g, const Matrix& m) {
+    for (double v : g.alphas)
+        if (!DrawGuard::finite(v)) return false;
+    for (double v : g.ratios)
+        if (!DrawGuard::finite(v)) return false;
+    if (!DrawGuard::finite(g.matrix)) return false;
+    if (g.matrix.determinant() == 0) return true;
+    return DrawGuard::drawable(g.matrix.then(m));
+}
+
 }  // namespace
 
 void Renderer::Owner::set(const DisplayObject& obj) {
@@ -78,6 +94,10 @@ Renderer::~Renderer() = default;
 
 void Renderer::draw(cairo_t* cr, const DisplayObject& root, const Matrix& toDevice, const ColorTransform& ct,
                     bool ignoreRootTransform, bool smoothing) {
+    if (ignoreRootTransform && (!DrawGuard::drawable(toDevice) || !DrawGuard::finite(ct))) {
+        if (toDevice.determinant() != 0) DrawGuard::skipped(Kind::Object);
+        return;
+    }
     bool savedSmoothing = forceSmoothing_;
     Rectangle savedClip = clip_;
     forceSmoothing_ = smoothing;
@@ -95,7 +115,7 @@ void Renderer::draw(cairo_t* cr, const DisplayObject& root, const Matrix& toDevi
     clip_ = savedClip;
 }
 
-void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background) {
+bool Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background) {
     int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     double sx = stage.stageWidth() > 0 ? w / stage.stageWidth() : 1;
     double sy = stage.stageHeight() > 0 ? h / stage.stageHeight() : 1;
@@ -107,10 +127,12 @@ void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uin
     cairo_paint(cr.get());
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
     draw(cr.get(), stage, Matrix::scaling(sx, sy));
+    lastFrameStatus_ = SurfaceCheck::status(target, cr.get());
     cr.reset();
     cairo_surface_flush(target);
     ++frames_;
     if (frames_ % 256 == 0) collectGarbage();
+    return lastFrameStatus_ == CAIRO_STATUS_SUCCESS;
 }
 
 bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std::uint32_t background) {
@@ -118,8 +140,7 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     if (drewOnce_ && stage.revision() == lastRevision_ && target == lastTarget_ && w == lastW_ && h == lastH_ &&
         background == lastBackground_)
         return false;
-    renderStage(stage, target, background);
-    drewOnce_ = true;
+    drewOnce_ = renderStage(stage, target, background);
     lastRevision_ = stage.revision();
     lastTarget_ = target;
     lastW_ = w;
@@ -131,18 +152,26 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
 void Renderer::drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
                             const ColorTransform* colorTransform, bool smoothing) {
     if (target.width() <= 0 || target.height() <= 0 || target.pixels().empty()) return;
-    SurfacePtr surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()),
-                                                           CAIRO_FORMAT_ARGB32, target.width(), target.height(),
-                                                           target.stride()));
+    // A draw that fails part-way leaves some of it drawn: it starts again from these pixels.
+    const std::vector<std::uint32_t> before = target.pixels();
     double savedScale = filterScale_;
     filterScale_ = 1;
-    {
-        ContextPtr cr(cairo_create(surface.get()));
-        draw(cr.get(), source, matrix, colorTransform ? *colorTransform : ColorTransform{}, true, smoothing);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SurfacePtr surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()),
+                                                               CAIRO_FORMAT_ARGB32, target.width(), target.height(),
+                                                               target.stride()));
+        bool ok;
+        {
+            ContextPtr cr(cairo_create(surface.get()));
+            draw(cr.get(), source, matrix, colorTransform ? *colorTransform : ColorTransform{}, true, smoothing);
+            ok = SurfaceCheck::healthy(surface.get(), cr.get(), SurfaceCheck::Kind::Bitmap);
+        }
+        cairo_surface_flush(surface.get());
+        surface.reset();
+        if (ok) break;
+        std::copy(before.begin(), before.end(), target.pixels().begin());
     }
     filterScale_ = savedScale;
-    cairo_surface_flush(surface.get());
-    surface.reset();
     target.markChanged();
 }
 
@@ -173,8 +202,16 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& par
                         const ColorTransform& parentCt) {
     if (!obj.visible() || obj.isMask()) return;
     Matrix m = obj.localMatrix().then(parentToDevice);
-    if (m.determinant() == 0 || !std::isfinite(m.determinant())) return;
+    if (!DrawGuard::drawable(m) || !DrawGuard::finite(obj.alpha()) || !DrawGuard::finite(obj.colorTransform())) {
+        // Exactly zero scale is an ordinary sight (a tween's start); only the odd cases are logged.
+        if (m.determinant() != 0) DrawGuard::skipped(Kind::Object);
+        return;
+    }
     if (!obj.filters().empty()) {
+        if (!DrawGuard::drawable(obj.filters())) {
+            DrawGuard::skipped(Kind::Filter);
+            return;
+        }
         drawFiltered(cr, obj, m, parentCt);
         return;
     }
@@ -228,13 +265,22 @@ void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, const Matrix& m
     cairo_push_group(cr);
     drawContent(cr, obj, m, ct);
     cairo_identity_matrix(cr);
+    bool ok = SurfaceCheck::healthy(cairo_get_group_target(cr), nullptr, SurfaceCheck::Kind::Mask);
     cairo_pattern_t* content = cairo_pop_group(cr);
     cairo_push_group_with_content(cr, CAIRO_CONTENT_ALPHA);
-    if (maskM.determinant() != 0) drawContent(cr, mask, maskM, ColorTransform{});
+    // A mask that cannot be drawn covers nothing, so the object shows nothing either.
+    if (DrawGuard::drawable(maskM))
+        drawContent(cr, mask, maskM, ColorTransform{});
+    else if (maskM.determinant() != 0)
+        DrawGuard::skipped(Kind::Mask);
     cairo_identity_matrix(cr);
+    ok = SurfaceCheck::healthy(cairo_get_group_target(cr), nullptr, SurfaceCheck::Kind::Mask) && ok;
     cairo_pattern_t* coverage = cairo_pop_group(cr);
-    cairo_set_source(cr, content);
-    cairo_mask(cr, coverage);
+    // A group that failed is not composited (its error would pass on to the frame).
+    if (ok) {
+        cairo_set_source(cr, content);
+        cairo_mask(cr, coverage);
+    }
     cairo_pattern_destroy(coverage);
     cairo_pattern_destroy(content);
     cairo_restore(cr);
@@ -282,6 +328,10 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix&
     if (invisible(outer)) return;
 
     Rectangle b = obj.boundsThrough(m);
+    if (!DrawGuard::finite(b)) {
+        DrawGuard::skipped(Kind::Filter);
+        return;
+    }
     if (b.isEmpty()) return;
     FilterEffects::Spread sp = FilterEffects::spread(obj.filters(), filterScale_);
     int x0 = static_cast<int>(std::floor(b.x)) - sp.left, y0 = static_cast<int>(std::floor(b.y)) - sp.top;
@@ -312,8 +362,10 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix&
         shiftY = static_cast<int>(std::lround(m.ty - e.ty));
     } else {
         int w = x1 - x0, h = y1 - y0;
-        SurfacePtr surface = makeImageSurface(w, h);
-        {
+        SurfacePtr surface;
+        // A scratch surface that fails is made again once; after that the object is left out.
+        for (int attempt = 0; attempt < 2 && !surface; ++attempt) {
+            surface = makeImageSurface(w, h);
             ContextPtr off(cairo_create(surface.get()));
             Rectangle savedClip = clip_;
             clip_ = {0, 0, double(w), double(h)};
@@ -323,6 +375,11 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix&
             else
                 drawContent(off.get(), obj, local, inner);
             clip_ = savedClip;
+            if (!SurfaceCheck::healthy(surface.get(), off.get(), SurfaceCheck::Kind::Filter)) surface.reset();
+        }
+        if (!surface) {
+            filtered_.erase(&obj);
+            return;
         }
         cairo_surface_flush(surface.get());
         for (const BitmapFilter& f : obj.filters()) FilterEffects::apply(surface.get(), f, filterScale_);
@@ -360,7 +417,12 @@ void Renderer::paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix&
             cairo_set_operator(copy.get(), CAIRO_OPERATOR_SOURCE);
             cairo_set_source_surface(copy.get(), surface, 0, 0);
             cairo_paint(copy.get());
+            const bool ok = SurfaceCheck::healthy(t.tinted.get(), copy.get(), SurfaceCheck::Kind::Tint);
             copy.reset();
+            if (!ok) {
+                tints_.erase(tintKey);
+                return;
+            }
             FilterEffects::applyColorTransform(t.tinted.get(), ct);
             t.source = surface;
             t.revision = revision;
@@ -386,6 +448,10 @@ void Renderer::paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix&
 void Renderer::drawBitmap(cairo_t* cr, const Bitmap& bmp, const Matrix& m, const ColorTransform& ct) {
     const std::shared_ptr<BitmapData>& data = bmp.bitmapData();
     if (!data || data->width() <= 0 || data->height() <= 0 || data->pixels().empty()) return;
+    if (!DrawGuard::drawable(m)) {
+        DrawGuard::skipped(Kind::Bitmap);
+        return;
+    }
     if (culled(cr, data->rect(), m)) return;
     BitmapEntry& e = bitmaps_[data.get()];
     if (!e.surface || e.owner.lock() != data || e.pixels != data->data() || e.width != data->width() ||
@@ -397,6 +463,10 @@ void Renderer::drawBitmap(cairo_t* cr, const Bitmap& bmp, const Matrix& m, const
         e.surface.reset(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(data->data()),
                                                             CAIRO_FORMAT_ARGB32, e.width, e.height, data->stride()));
         e.revision = data->revision();
+        if (!SurfaceCheck::healthy(e.surface.get(), nullptr, SurfaceCheck::Kind::Bitmap)) {
+            bitmaps_.erase(data.get());
+            return;
+        }
     } else if (e.revision != data->revision()) {
         cairo_surface_mark_dirty(e.surface.get());
         e.revision = data->revision();
@@ -407,6 +477,10 @@ void Renderer::drawBitmap(cairo_t* cr, const Bitmap& bmp, const Matrix& m, const
 
 void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, const ColorTransform& ct) {
     const Rectangle& box = pic.box();
+    if (!DrawGuard::finite(box)) {
+        DrawGuard::skipped(Kind::Picture);
+        return;
+    }
     if (box.isEmpty() || culled(cr, box, m)) return;
     const std::string file = pic.file().string();
     std::optional<Rectangle> intrinsic = pictures_.intrinsicBox(file);
@@ -419,12 +493,20 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
     Matrix toDevice = Matrix::scaling(fx / raster->scale, fy / raster->scale)
                           .then(Matrix::translation(box.x - intrinsic->x * fx, box.y - intrinsic->y * fy))
                           .then(m);
+    if (!DrawGuard::drawable(toDevice)) {
+        DrawGuard::skipped(Kind::Picture);
+        return;
+    }
     paintSurface(cr, keep.get(), toDevice, ct, CAIRO_FILTER_BILINEAR, &pic,
                  reinterpret_cast<std::uintptr_t>(keep.get()), keep);
 }
 
 void Renderer::drawText(cairo_t* cr, const TextField& field, const Matrix& m, const ColorTransform& ct) {
     const double w = field.boxWidth(), h = field.boxHeight();
+    if (!DrawGuard::finite(w) || !DrawGuard::finite(h)) {
+        DrawGuard::skipped(Kind::Text);
+        return;
+    }
     if (culled(cr, {0, 0, w, h}, m)) return;
     setMatrix(cr, m);
     if (field.background()) {
@@ -491,6 +573,31 @@ void Renderer::flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct,
                 break;
         }
     };
+    // A path with a non-finite point, or reaching past Cairo's coordinate range, is skipped.
+    auto pathDrawable = [&]() {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool first = true;
+        for (const PathOp& op : ops_) {
+            const int n = op.kind == PathOp::Cubic ? 6 : op.kind == PathOp::Close ? 0 : 2;
+            for (int i = 0; i < n; i += 2) {
+                const double x = op.p[i], y = op.p[i + 1];
+                if (!DrawGuard::finite(x) || !DrawGuard::finite(y)) return false;
+                if (first || x < x0) x0 = x;
+                if (first || x > x1) x1 = x;
+                if (first || y < y0) y0 = y;
+                if (first || y > y1) y1 = y;
+                first = false;
+            }
+        }
+        for (Point q : {m.apply({x0, y0}), m.apply({x1, y0}), m.apply({x0, y1}), m.apply({x1, y1})})
+            if (!DrawGuard::drawable(Rectangle{q.x, q.y, 0, 0})) return false;
+        return true;
+    };
+    if (!pathDrawable()) {
+        DrawGuard::skipped(fill ? Kind::Fill : Kind::Stroke);
+        ops_.clear();
+        return;
+    }
     setMatrix(cr, m);
 
     if (fill) {
@@ -500,14 +607,18 @@ void Renderer::flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct,
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
         if (auto* solid = std::get_if<gfx::BeginFill>(fill)) {
             Rgba c = tint(solid->color, solid->alpha, ct);
-            if (c.a > 0) {
+            if (!DrawGuard::finite(solid->alpha)) {
+                DrawGuard::skipped(Kind::Fill);
+            } else if (c.a > 0) {
                 cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
                 cairo_fill_preserve(cr);
             }
             painted = true;
         } else if (auto* grad = std::get_if<gfx::BeginGradientFill>(fill)) {
             cairo_matrix_t pm = toCairo(grad->matrix);
-            if (!grad->colors.empty() && cairo_matrix_invert(&pm) == CAIRO_STATUS_SUCCESS) {
+            if (!gradientDrawable(*grad, m)) {
+                DrawGuard::skipped(Kind::Gradient);
+            } else if (!grad->colors.empty() && cairo_matrix_invert(&pm) == CAIRO_STATUS_SUCCESS) {
                 PatternPtr pattern(grad->type == GradientType::Radial
                                        ? cairo_pattern_create_radial(0, 0, 0, 0, 0, kGradientHalf)
                                        : cairo_pattern_create_linear(-kGradientHalf, 0, kGradientHalf, 0));
@@ -542,7 +653,9 @@ void Renderer::flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct,
         if (!open || active < 0) return;
         const StrokeStyle& s = strokes_[active];
         Rgba c = tint(s.color, s.alpha, ct);
-        if (c.a > 0) {
+        if (!DrawGuard::finite(s.alpha)) {
+            DrawGuard::skipped(Kind::Stroke);
+        } else if (c.a > 0) {
             cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
@@ -619,9 +732,17 @@ void Renderer::drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graph
         int x0 = static_cast<int>(std::floor(box.x)) - 2, y0 = static_cast<int>(std::floor(box.y)) - 2;
         int x1 = static_cast<int>(std::ceil(box.right())) + 2, y1 = static_cast<int>(std::ceil(box.bottom())) + 2;
         SurfacePtr surface = makeImageSurface(x1 - x0, y1 - y0);
+        bool ok;
         {
             ContextPtr off(cairo_create(surface.get()));
             drawGraphicsLive(off.get(), g, m.then(Matrix::translation(-x0, -y0)), key);
+            ok = SurfaceCheck::healthy(surface.get(), off.get(), SurfaceCheck::Kind::Vector);
+        }
+        if (!ok) {
+            // Not kept: drawn live into the frame instead.
+            vectors_.erase(&g);
+            drawGraphicsLive(cr, g, m, ct);
+            return;
         }
         cairo_surface_flush(surface.get());
         // A fully opaque drawing (a backdrop) is kept without alpha, so it is copied rather
@@ -643,8 +764,8 @@ void Renderer::drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graph
             cairo_set_source_surface(copy.get(), surface.get(), 0, 0);
             cairo_set_operator(copy.get(), CAIRO_OPERATOR_SOURCE);
             cairo_paint(copy.get());
+            if (SurfaceCheck::healthy(rgb.get(), copy.get(), SurfaceCheck::Kind::Vector)) surface = std::move(rgb);
             copy.reset();
-            surface = std::move(rgb);
         }
         e.owner.set(owner);
         e.revision = g.revision();

@@ -45,10 +45,16 @@ public:
               bool ignoreRootTransform = false, bool smoothing = false);
 
     // Fills `target` with the background and draws the stage scaled to the target's size.
-    void renderStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background = 0xFFFFFF);
+    // False when the target or the drawing ended in a Cairo error (the frame is incomplete).
+    bool renderStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background = 0xFFFFFF);
     // renderStage, only when the stage changed (its revision), the target or the
-    // background did since the last frame drawn. Returns whether it drew.
+    // background did since the last frame drawn. Returns whether it drew. A frame that
+    // failed does not count as drawn: the next call draws again.
     bool renderIfChanged(const Stage& stage, cairo_surface_t* target, std::uint32_t background = 0xFFFFFF);
+    // The first error the last frame drawn by renderStage met (success when none).
+    cairo_status_t lastFrameStatus() const { return lastFrameStatus_; }
+    // The next renderIfChanged draws whatever changed or not (its target was made again).
+    void forgetLastFrame() { drewOnce_ = false; }
     // Frames drawn by renderStage (skipped ones excluded).
     std::uint64_t framesDrawn() const { return frames_; }
 
@@ -158,6 +164,7 @@ private:
     int lastW_ = 0, lastH_ = 0;
     std::uint32_t lastBackground_ = 0;
     bool drewOnce_ = false;
+    cairo_status_t lastFrameStatus_ = CAIRO_STATUS_SUCCESS;
 
     // Reused between frames so replaying paths does not allocate.
     std::vector<PathOp> ops_;

@@ -1,12 +1,8 @@
 // Opens the real window under a private Xvfb and checks that what it presents is what the
 // scene draws. Skipped where Xvfb is not installed.
 
+#include <cairo.h>
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -17,56 +13,28 @@
 #include "engine/display/Stage.h"
 #include "engine/host/SdlHost.h"
 #include "engine/render/Render.h"
-
-extern char** environ;
+#include "tests/engine/render/RenderTestSupport.h"
+#include "tests/support/Xvfb.h"
 
 using namespace engine;
 
 namespace {
 
-class Xvfb {
-public:
-    Xvfb() {
-        if (!std::filesystem::exists("/usr/bin/Xvfb")) return;
-        // A display number unlikely to clash with a developer's session.
-        display_ = ":" + std::to_string(90 + (getpid() % 400));
-        std::string lock = "/tmp/.X" + display_.substr(1) + "-lock";
-        if (std::filesystem::exists(lock)) return;
-        const char* argv[] = {"Xvfb", display_.c_str(), "-screen", "0", "1280x768x24", "-nolisten", "tcp", nullptr};
-        posix_spawn_file_actions_t fa;
-        posix_spawn_file_actions_init(&fa);
-        posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&fa, 2, "/dev/null", O_WRONLY, 0);
-        if (posix_spawn(&pid_, "/usr/bin/Xvfb", &fa, nullptr, const_cast<char**>(argv), environ) != 0) pid_ = 0;
-        posix_spawn_file_actions_destroy(&fa);
-        std::string socket = "/tmp/.X11-unix/X" + display_.substr(1);
-        for (int i = 0; i < 100 && pid_ && !std::filesystem::exists(socket); ++i) usleep(50 * 1000);
-        ready_ = pid_ && std::filesystem::exists(socket);
+// The real window on a private X server, with the game's fonts and pictures.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!x.ready()) GTEST_SKIP() << "Xvfb not available";
+        setenv("DISPLAY", x.display().c_str(), 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        Render::init(std::string(VAY_SOURCE_DIR) + "/assets");
     }
-    ~Xvfb() {
-        if (pid_) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool ready() const { return ready_; }
-    const std::string& display() const { return display_; }
-
-private:
-    pid_t pid_ = 0;
-    bool ready_ = false;
-    std::string display_;
+    test::Xvfb x;
 };
 
 }  // namespace
 
-TEST(Window, PresentsWhatTheSceneDraws) {
-    Xvfb x;
-    if (!x.ready()) GTEST_SKIP() << "Xvfb not available";
-    setenv("DISPLAY", x.display().c_str(), 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Render::init(std::string(VAY_SOURCE_DIR) + "/assets");
-
+TEST_F(WindowTest, PresentsWhatTheSceneDraws) {
     auto stage = std::make_shared<Stage>();
     auto root = std::make_shared<MovieClip>();
     root->setName("root");
@@ -95,4 +63,26 @@ TEST(Window, PresentsWhatTheSceneDraws) {
     host.runFrames(1);
     px = host.readWindowPixels();
     EXPECT_EQ(at(100, 400), 0xFFFFFFu);
+}
+
+TEST_F(WindowTest, AFrameSurfaceThatBreaksIsMadeAgainAndShownInTheSameTick) {
+    auto stage = std::make_shared<Stage>();
+    auto pink = std::make_shared<Sprite>();
+    pink->graphics().beginFill(0xE75A9A);
+    pink->graphics().drawRect(0, 0, 1280, 768);
+    stage->addChild(pink);
+    SdlHost host(stage, SdlHost::Options{});
+    ASSERT_TRUE(host.open());
+    host.runFrames(2);
+
+    test::breakWithAnUncheckedGradient(host.frameSurface());
+    ASSERT_EQ(cairo_surface_status(host.frameSurface()), CAIRO_STATUS_NO_MEMORY);
+    pink->graphics().clear();
+    pink->graphics().beginFill(0x9BE3C8);
+    pink->graphics().drawRect(0, 0, 1280, 768);
+    host.runFrames(1);
+    EXPECT_EQ(host.frameRemakes(), 1u);
+    auto px = host.readWindowPixels();
+    ASSERT_EQ(px.width, 1280);
+    EXPECT_EQ(px.argb[static_cast<size_t>(400) * px.width + 640] & 0xFFFFFF, 0x9BE3C8u);
 }
