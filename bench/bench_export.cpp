@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 #include <cairo.h>
+#include <turbojpeg.h>
 
 #include <memory>
 #include <string>
@@ -36,6 +37,23 @@ void BM_JpegOfFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_JpegOfFrame)->Unit(benchmark::kMillisecond);
+
+// The floor for the export: libjpeg-turbo alone on the same frame's pixels, as they lie.
+void BM_RawTurboJpegOfFrame(benchmark::State& state) {
+    auto stage = scene();
+    auto frame = Render::renderer().snapshot(*stage);
+    tjhandle tj = tjInitCompress();
+    for (auto _ : state) {
+        unsigned char* jpeg = nullptr;
+        unsigned long size = 0;
+        tjCompress2(tj, reinterpret_cast<const unsigned char*>(frame->pixels().data()), frame->width(),
+                    frame->width() * 4, frame->height(), TJPF_BGRX, &jpeg, &size, TJSAMP_420, 80, 0);
+        benchmark::DoNotOptimize(jpeg);
+        tjFree(jpeg);
+    }
+    tjDestroy(tj);
+}
+BENCHMARK(BM_RawTurboJpegOfFrame)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotAndJpeg(benchmark::State& state) {
     auto stage = scene();

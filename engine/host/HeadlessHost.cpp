@@ -24,7 +24,10 @@ double HeadlessHost::frameMs() const {
 
 void HeadlessHost::step() {
     clock_.advance(frameMs());
-    loop_.tick();
+    if (wrapper_)
+        wrapper_([this] { loop_.tick(); });
+    else
+        loop_.tick();
 }
 
 void HeadlessHost::steps(int n) {

@@ -35,6 +35,11 @@ public:
     // Runs as many frames as fit in `ms` (fractions carry over to the next call).
     void advance(double ms);
     bool quitRequested() const { return quit_; }
+    // Runs each frame's tick through `wrapper` (null: the tick alone), so a caller can time it
+    // or draw after it as a window would.
+    void setFrameWrapper(std::function<void(const std::function<void()>& tick)> wrapper) {
+        wrapper_ = std::move(wrapper);
+    }
 
     // Writes a PNG of the stage at design size.
     bool saveScreenshot(const std::string& file);
@@ -58,6 +63,7 @@ private:
     FrameLoop loop_;
     double carryMs_ = 0;
     bool quit_ = false;
+    std::function<void(const std::function<void()>&)> wrapper_;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/core/Clock.h"
@@ -22,6 +24,18 @@ namespace engine {
 namespace {
 std::atomic<bool> terminateRequested{false};
 extern "C" void onTerminate(int) { terminateRequested = true; }
+
+// With VAYRELLE_MARK_FIRST_FRAME set, a line on standard output tells a start-up timer that
+// the window has shown its first frame.
+void markFirstFrame() {
+    static bool marked = false;
+    if (marked) return;
+    marked = true;
+    if (std::getenv("VAYRELLE_MARK_FIRST_FRAME")) {
+        std::fputs("first frame presented\n", stdout);
+        std::fflush(stdout);
+    }
+}
 }  // namespace
 
 SdlHost::SdlHost(std::shared_ptr<Stage> stage, Options options) : options_(std::move(options)), loop_(std::move(stage)) {}
@@ -157,6 +171,7 @@ void SdlHost::present() {
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
         needPresent_ = false;
+        markFirstFrame();
     }
     const bool hand = loop_.stage()->cursorWantsHand();
     if (hand != handShown_ && hand_ && arrow_) {

@@ -15,6 +15,7 @@
 #include "engine/render/FilterEffects.h"
 #include "engine/render/PangoTextMeasurer.h"
 #include "engine/render/SurfaceCheck.h"
+#include "engine/render/SurfaceOpacity.h"
 
 namespace engine {
 
@@ -747,18 +748,8 @@ void Renderer::drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graph
         cairo_surface_flush(surface.get());
         // A fully opaque drawing (a backdrop) is kept without alpha, so it is copied rather
         // than blended when drawn.
-        const int w = x1 - x0, h = y1 - y0, stride = cairo_image_surface_get_stride(surface.get());
-        const unsigned char* px = cairo_image_surface_get_data(surface.get());
-        bool opaque = true;
-        for (int y = 0; y < h && opaque; ++y) {
-            const auto* row = reinterpret_cast<const std::uint32_t*>(px + y * stride);
-            for (int x = 0; x < w; ++x)
-                if ((row[x] >> 24) != 0xFF) {
-                    opaque = false;
-                    break;
-                }
-        }
-        if (opaque) {
+        const int w = x1 - x0, h = y1 - y0;
+        if (surfaceOpaque(surface.get())) {
             SurfacePtr rgb(cairo_image_surface_create(CAIRO_FORMAT_RGB24, w, h));
             ContextPtr copy(cairo_create(rgb.get()));
             cairo_set_source_surface(copy.get(), surface.get(), 0, 0);
