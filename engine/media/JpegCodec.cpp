@@ -114,8 +114,17 @@ std::optional<ImageBuffer> JpegCodec::decode(const std::uint8_t* data, std::size
     int rc =
         tjDecompress2(tj.h, data, static_cast<unsigned long>(size), reinterpret_cast<unsigned char*>(image.argb.data()),
                       w, w * 4, h, kAlphaFormat, TJFLAG_LIMITSCANS);
-    // A warning (a truncated or slightly damaged file) still yields a picture.
-    if (rc != 0 && tjGetErrorCode(tj.h) != TJERR_WARNING) return std::nullopt;
+    // A warning (a truncated or slightly damaged file) still yields a picture, but the error
+    // code stays "warning" when a fatal error follows one, so only a picture whose rows were all
+    // written counts: each row written is opaque, the rows left unwritten are zero.
+    if (rc != 0) {
+        if (tjGetErrorCode(tj.h) != TJERR_WARNING) return std::nullopt;
+        const std::uint32_t* lastRow = image.argb.data() + std::size_t(h - 1) * std::size_t(w);
+        if (!std::all_of(lastRow, lastRow + w, [](std::uint32_t p) { return (p >> 24) == 0xFF; })) {
+            log(std::string("[JPEG] decode failed: ") + tjGetErrorStr2(tj.h));
+            return std::nullopt;
+        }
+    }
     return image;
 }
 
