@@ -5,7 +5,14 @@
 #include <cstdlib>
 
 #include "DecodedPicture.h"
+#include "engine/core/Log.h"
 #include "engine/media/PngCodec.h"
+
+// Refusals are logged; millions of log lines would only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::setSink([](std::string_view) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     auto image = engine::PngCodec::decode(data, size);

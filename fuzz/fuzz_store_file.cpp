@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/core/Log.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/LocalStore.h"
 #include "engine/io/ValueCodec.h"
@@ -34,6 +35,12 @@ const std::filesystem::path& folder() {
 }
 
 }  // namespace
+
+// Refusals are logged; millions of log lines would only slow the run down.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::Log::setSink([](std::string_view) {});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     folder();
