@@ -203,6 +203,12 @@ bool LocalStore::flush() {
         log("[LocalStore] " + name_ + ": flush failed: data nested too deeply");
         return false;
     }
+    // A file the next start would refuse to read is not written: the last one stays.
+    if (bytes->size() > kMaxFileBytes) {
+        log("[LocalStore] " + name_ + ": flush failed: " + std::to_string(bytes->size()) + " bytes, more than " +
+            std::to_string(kMaxFileBytes));
+        return false;
+    }
     const auto path = filePath();
     if (persisted_ && *persisted_ == *bytes && persistedAt_ == path) return true;
     std::string error;

@@ -274,6 +274,15 @@ TEST_F(LocalStoreTest, OversizedFileIsKeptAsideUnread) {
     s->data()["pic"] = Bytes(LocalStore::kMaxFileBytes - 64, 7);
     ASSERT_TRUE(s->flush());
     EXPECT_EQ(reopen("corvallet")->data().at("pic").asBytes().size(), LocalStore::kMaxFileBytes - 64);
+    // Nor is a store written that the next start would refuse: the last file stays.
+    {
+        auto bigger = LocalStore::getLocal("corvallet");
+        bigger->data()["more"] = Bytes(128, 1);
+        LogCapture log;
+        EXPECT_FALSE(bigger->flush());
+        EXPECT_TRUE(log.contains("flush failed"));
+        EXPECT_FALSE(reopen("corvallet")->data().count("more"));
+    }
 
     const fs::path path = s->filePath();
     std::string big = readRaw(path);
