@@ -8,6 +8,8 @@ set(VAY_TALLYBROOK_GAME_KEY "" CACHE STRING "The game key given to the cross-pro
 set(VAY_ADMOB_ANDROID_INTERSTITIAL "" CACHE STRING "Ad unit id of the Android interstitial")
 set(VAY_ADMOB_ANDROID_REWARDED "" CACHE STRING "Ad unit id of the Android rewarded ad")
 set(VAY_APP_GROUP_KEY "20481537" CACHE STRING "Set-up key of the app-group shared-defaults store")
+set(VAY_PICTURE_MAX_PIXELS 16777216 CACHE STRING
+  "Largest picture read from outside, in pixels (4096 x 4096); larger ones are refused unread")
 set(VAY_ALLOW_HTTP OFF CACHE BOOL "Allow plain http (loopback test server only)")
 
 if(VAY_ALLOW_HTTP)

@@ -1,8 +1,14 @@
 #include "engine/io/LocalStore.h"
 
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <iterator>
 #include <map>
+#include <set>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -40,6 +46,61 @@ std::optional<ValueMap> decodeFile(const Bytes& bytes) {
     auto v = ValueCodec::decode(std::span(bytes).subspan(4));
     if (!v || !v->isMap()) return std::nullopt;
     return std::move(v->asMap());
+}
+
+// Folders whose stale temporary files were already cleaned up in this run.
+std::set<std::filesystem::path>& cleanedFolders() {
+    static std::set<std::filesystem::path> folders;
+    return folders;
+}
+
+enum class ReadOutcome { Missing, Read, TooLarge, Unreadable };
+
+// Reads a store file whole. Anything but a plain, readable file is Unreadable (with
+// `why`); it is opened without blocking, so even a pipe in its place cannot hold the
+// start up. A file over the size limit is not read at all.
+ReadOutcome readStoreFile(const std::filesystem::path& path, Bytes& out, std::string& why) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return ReadOutcome::Missing;
+        why = std::strerror(errno);
+        return ReadOutcome::Unreadable;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        why = errno == ENOENT ? "a link to nothing" : std::strerror(errno);
+        return ReadOutcome::Unreadable;
+    }
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    if (::fstat(fd, &st) != 0) {
+        why = std::strerror(errno);
+        return ReadOutcome::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        why = S_ISDIR(st.st_mode) ? "a folder" : "not a plain file";
+        return ReadOutcome::Unreadable;
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > LocalStore::kMaxFileBytes) {
+        why = "larger than " + std::to_string(LocalStore::kMaxFileBytes) + " bytes";
+        return ReadOutcome::TooLarge;
+    }
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            why = std::strerror(errno);
+            return ReadOutcome::Unreadable;
+        }
+        if (n == 0) break;  // shorter than it was a moment ago: what is there is decoded
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return ReadOutcome::Read;
 }
 
 }  // namespace
@@ -89,21 +150,38 @@ std::string LocalStore::fileNameFor(const std::string& name) {
 std::filesystem::path LocalStore::filePath() const { return folder() / fileNameFor(name_); }
 
 void LocalStore::load() {
+    const auto folderPath = folder();
+    if (cleanedFolders().insert(folderPath).second) AtomicFile::removeStaleTemps(folderPath);
     const auto path = filePath();
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
-        log("[LocalStore] " + name_ + ": no saved data, starting empty");
-        return;
+    Bytes bytes;
+    std::string why;
+    switch (readStoreFile(path, bytes, why)) {
+        case ReadOutcome::Missing:
+            log("[LocalStore] " + name_ + ": no saved data, starting empty");
+            return;
+        case ReadOutcome::Unreadable:
+            log("[LocalStore] " + name_ + ": cannot read store file " + path.string() + " (" + why +
+                "), running on an empty store in memory");
+            inMemoryOnly_ = true;
+            return;
+        case ReadOutcome::TooLarge:
+        case ReadOutcome::Read:
+            break;
     }
-    std::ifstream in(path, std::ios::binary);
-    Bytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto data = in.bad() ? std::nullopt : decodeFile(bytes);
+    auto data = why.empty() ? decodeFile(bytes) : std::nullopt;
     if (!data) {
-        log("[LocalStore] " + name_ + ": unreadable store file " + path.string() + ", starting empty");
+        log("[LocalStore] " + name_ + ": unreadable store file " + path.string() +
+            (why.empty() ? "" : " (" + why + ")") + ", starting empty");
         // Kept aside for a look, and so the next flush cannot be mistaken for it.
         auto aside = path;
         aside += ".corrupt";
+        std::error_code ec;
         std::filesystem::rename(path, aside, ec);
+        if (ec) {
+            // Overwriting it would lose it: the store stays in memory instead.
+            log("[LocalStore] " + name_ + ": cannot keep it aside (" + ec.message() + "), running in memory");
+            inMemoryOnly_ = true;
+        }
         return;
     }
     data_ = std::move(*data);
@@ -113,9 +191,22 @@ void LocalStore::load() {
 
 bool LocalStore::flush() {
     if (beforeFlush_) beforeFlush_(*this);
+    if (inMemoryOnly_) {
+        if (!flushRefusalLogged_)
+            log("[LocalStore] " + name_ + ": flush failed: " + filePath().string() +
+                " could not be read at start, so this store is kept in memory only");
+        flushRefusalLogged_ = true;
+        return false;
+    }
     auto bytes = encodeFile(data_);
     if (!bytes) {
         log("[LocalStore] " + name_ + ": flush failed: data nested too deeply");
+        return false;
+    }
+    // A file the next start would refuse to read is not written: the last one stays.
+    if (bytes->size() > kMaxFileBytes) {
+        log("[LocalStore] " + name_ + ": flush failed: " + std::to_string(bytes->size()) + " bytes, more than " +
+            std::to_string(kMaxFileBytes));
         return false;
     }
     const auto path = filePath();
@@ -133,7 +224,7 @@ bool LocalStore::flush() {
 void LocalStore::clear() {
     data_.clear();
     std::error_code ec;
-    std::filesystem::remove(filePath(), ec);
+    if (!inMemoryOnly_) std::filesystem::remove(filePath(), ec);
     persisted_.reset();
     persistedAt_.clear();
 }

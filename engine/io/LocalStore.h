@@ -6,6 +6,9 @@
 // and at every orderly end through flushAll(), which the host calls at exit,
 // window close and SIGTERM. Each store is one file under <data>/stores,
 // replaced whole on every write, so a crash leaves the last flushed content.
+// A file that is damaged or too large is renamed aside ("<file>.corrupt") and the
+// store starts empty; a path that cannot be read at all is left alone and the
+// store runs in memory for the whole run.
 
 #include <filesystem>
 #include <functional>
@@ -19,6 +22,9 @@ namespace engine {
 
 class LocalStore {
 public:
+    // A larger store file is not read: it is kept aside as corrupt and the store starts empty.
+    static constexpr std::size_t kMaxFileBytes = 16u * 1024u * 1024u;
+
     static std::shared_ptr<LocalStore> getLocal(const std::string& name);
 
     // Writes every store handed out so far; true when all of them were written.
@@ -44,6 +50,11 @@ public:
     // Empties the store and removes its file.
     void clear();
 
+    // True when the store's path held something that could not be read (a folder, a
+    // link to nothing, a file it may not read): the store then lives in memory only,
+    // and the path is never written or removed.
+    bool inMemoryOnly() const { return inMemoryOnly_; }
+
     // Called right before each write, so an owner whose live state is kept
     // elsewhere can put it into data() in time for any flush, flushAll included.
     void setBeforeFlush(std::function<void(LocalStore&)> hook) { beforeFlush_ = std::move(hook); }
@@ -61,6 +72,8 @@ private:
     // What was last read or written, and where, so an unchanged store is not rewritten.
     std::optional<Bytes> persisted_;
     std::filesystem::path persistedAt_;
+    bool inMemoryOnly_ = false;
+    bool flushRefusalLogged_ = false;
 };
 
 }  // namespace engine

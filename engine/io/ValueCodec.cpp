@@ -88,9 +88,20 @@ bool put(Bytes& out, const Value& v, int depth) {
     return false;
 }
 
+// Rough heap cost of one map entry besides its key's and value's own: the tree node.
+constexpr std::size_t kMapNodeCost = sizeof(std::string) + sizeof(Value) + 4 * sizeof(void*);
+
 class Reader {
 public:
-    explicit Reader(std::span<const std::uint8_t> in) : in_(in) {}
+    explicit Reader(std::span<const std::uint8_t> in)
+        : in_(in), budget_(in.size() * ValueCodec::kMemoryPerInputByte + ValueCodec::kMemoryAllowance) {}
+
+    // Counts memory the decoded value is about to take; false once over the budget.
+    bool charge(std::size_t bytes) {
+        if (bytes > budget_) return false;
+        budget_ -= bytes;
+        return true;
+    }
 
     bool atEnd() const { return pos_ == in_.size(); }
     std::size_t left() const { return in_.size() - pos_; }
@@ -160,22 +171,23 @@ public:
             case kText: {
                 std::size_t n;
                 const std::uint8_t* p;
-                if (!length(n) || !take(n, p)) return false;
+                if (!length(n) || !take(n, p) || !charge(n)) return false;
                 out = Value(std::string(reinterpret_cast<const char*>(p), n));
                 return true;
             }
             case kBytes: {
                 std::size_t n;
                 const std::uint8_t* p;
-                if (!length(n) || !take(n, p)) return false;
+                if (!length(n) || !take(n, p) || !charge(n)) return false;
                 out = Value(Bytes(p, p + n));
                 return true;
             }
             case kList: {
                 std::size_t n;
-                if (!length(n)) return false;
+                // Every element takes a whole Value, whatever it holds: counted before reserving.
+                if (!length(n) || !charge(n * sizeof(Value))) return false;
                 ValueList list;
-                list.reserve(std::min<std::size_t>(n, 1024));
+                list.reserve(n);
                 for (std::size_t i = 0; i < n; ++i) {
                     list.emplace_back();
                     if (!value(list.back(), depth + 1)) return false;
@@ -191,7 +203,7 @@ public:
                 for (std::size_t i = 0; i < n; ++i) {
                     std::size_t kn;
                     const std::uint8_t* kp;
-                    if (!length(kn) || !take(kn, kp)) return false;
+                    if (!length(kn) || !take(kn, kp) || !charge(kMapNodeCost + kn)) return false;
                     auto [it, fresh] = map.emplace(std::string(reinterpret_cast<const char*>(kp), kn), Value());
                     if (!fresh) return false;
                     if (!value(it->second, depth + 1)) return false;
@@ -207,6 +219,7 @@ public:
 private:
     std::span<const std::uint8_t> in_;
     std::size_t pos_ = 0;
+    std::size_t budget_;
 };
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/media/PictureBudget.h"
 
 namespace engine {
 namespace {
@@ -26,6 +27,25 @@ struct Handle {
     Handle(const Handle&) = delete;
     Handle& operator=(const Handle&) = delete;
 };
+
+// Whether the frame is arithmetic-coded (SOF9-11, SOF13-15): the markers are walked
+// up to the first frame header. Anything unexpected answers false, the stricter case.
+bool arithmeticCoded(const std::uint8_t* data, std::size_t size) {
+    std::size_t i = 2;
+    while (i + 4 <= size) {
+        if (data[i] != 0xFF) return false;
+        const std::uint8_t marker = data[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0xDA) return false;  // a scan before any frame header
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+            return marker >= 0xC9;
+        i += 2 + (std::size_t(data[i + 2]) << 8 | data[i + 3]);
+    }
+    return false;
+}
 
 }  // namespace
 
@@ -85,13 +105,26 @@ std::optional<ImageBuffer> JpegCodec::decode(const std::uint8_t* data, std::size
     int w = 0, h = 0, subsamp = 0, colorspace = 0;
     if (tjDecompressHeader3(tj.h, data, static_cast<unsigned long>(size), &w, &h, &subsamp, &colorspace) != 0)
         return std::nullopt;
-    if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide) return std::nullopt;
+    // Only the header has been read so far: nothing is allocated for a picture refused here.
+    const long long least = arithmeticCoded(data, size) ? 0 : PictureBudget::leastJpegBytes(w, h);
+    if (!PictureBudget::allows("[JPEG]", w, h, size, least)) return std::nullopt;
     ImageBuffer image(w, h);
-    // Alpha formats come out with alpha 255: the result is already opaque ARGB32.
-    int rc = tjDecompress2(tj.h, data, static_cast<unsigned long>(size),
-                           reinterpret_cast<unsigned char*>(image.argb.data()), w, w * 4, h, kAlphaFormat, 0);
-    // A warning (a truncated or slightly damaged file) still yields a picture.
-    if (rc != 0 && tjGetErrorCode(tj.h) != TJERR_WARNING) return std::nullopt;
+    // Alpha formats come out with alpha 255: the result is already opaque ARGB32. A progressive
+    // file of hundreds of tiny scans is refused rather than decoded for minutes.
+    int rc =
+        tjDecompress2(tj.h, data, static_cast<unsigned long>(size), reinterpret_cast<unsigned char*>(image.argb.data()),
+                      w, w * 4, h, kAlphaFormat, TJFLAG_LIMITSCANS);
+    // A warning (a truncated or slightly damaged file) still yields a picture, but the error
+    // code stays "warning" when a fatal error follows one, so only a picture whose rows were all
+    // written counts: each row written is opaque, the rows left unwritten are zero.
+    if (rc != 0) {
+        if (tjGetErrorCode(tj.h) != TJERR_WARNING) return std::nullopt;
+        const std::uint32_t* lastRow = image.argb.data() + std::size_t(h - 1) * std::size_t(w);
+        if (!std::all_of(lastRow, lastRow + w, [](std::uint32_t p) { return (p >> 24) == 0xFF; })) {
+            log(std::string("[JPEG] decode failed: ") + tjGetErrorStr2(tj.h));
+            return std::nullopt;
+        }
+    }
     return image;
 }
 

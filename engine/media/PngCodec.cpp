@@ -8,13 +8,13 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/media/PictureBudget.h"
 
 namespace engine {
 namespace {
 
 constexpr bool kLittle = std::endian::native == std::endian::little;
 constexpr int kMaxSide = 32768;
-constexpr std::size_t kMaxPixels = std::size_t(1) << 28;
 
 void writeBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
@@ -111,9 +111,10 @@ std::optional<ImageBuffer> PngCodec::decode(const std::uint8_t* data, std::size_
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
+    // Only the header has been read so far: nothing is allocated for a picture refused here.
     if (!png_image_begin_read_from_memory(&img, data, size)) return std::nullopt;
-    if (img.width == 0 || img.height == 0 || img.width > png_uint_32(kMaxSide) || img.height > png_uint_32(kMaxSide) ||
-        std::size_t(img.width) * img.height > kMaxPixels) {
+    if (!PictureBudget::allows("[PNG]", img.width, img.height, size,
+                               PictureBudget::leastPngBytes(img.width, img.height))) {
         png_image_free(&img);
         return std::nullopt;
     }

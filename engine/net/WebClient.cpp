@@ -18,10 +18,14 @@ struct WebClient::Transfer {
     WebHandle handle = 0;
     CURL* easy = nullptr;
     WebCallback callback;
+    std::string url;  // of the current leg
+    WebOptions options;
+    bool allowHttp = false;
+    std::chrono::steady_clock::time_point deadline;
+    int redirects = 0;
     Bytes body;
-    std::size_t maxBytes = 0;
     bool overCap = false;
-    int timeoutMs = 0;
+    bool post = false;
     std::string postBody;
     curl_slist* headers = nullptr;
     char errorBuffer[CURL_ERROR_SIZE] = {};
@@ -45,8 +49,41 @@ std::string schemeOf(std::string_view url) {
 }
 
 void destroyEasy(CURLM* multi, CURL* easy) {
+    if (!easy) return;
     curl_multi_remove_handle(multi, easy);
     curl_easy_cleanup(easy);
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+struct Address {
+    std::string scheme;
+    std::string host;
+};
+
+// Scheme and host of an absolute address, as libcurl reads it; nothing when it cannot.
+std::optional<Address> addressOf(std::string_view url) {
+    CURLU* u = curl_url();
+    if (!u) return std::nullopt;
+    const std::string text(url);
+    std::optional<Address> out;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && scheme && host && *host)
+        out = Address{lower(scheme), lower(host)};
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(u);
+    return out;
+}
+
+bool isRedirectStatus(long status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
 }  // namespace
@@ -54,7 +91,7 @@ void destroyEasy(CURLM* multi, CURL* easy) {
 std::size_t WebClient::writeReply(char* data, std::size_t size, std::size_t count, void* user) {
     auto* t = static_cast<WebClient::Transfer*>(user);
     const std::size_t len = size * count;
-    if (t->body.size() + len > t->maxBytes) {
+    if (t->body.size() + len > t->options.maxBytes) {
         t->overCap = true;
         return 0;  // makes curl stop with a write error
     }
@@ -115,48 +152,97 @@ WebHandle WebClient::start(std::string_view url, const FormFields* fields, WebCa
     auto t = std::make_unique<Transfer>();
     t->handle = handle;
     t->callback = std::move(callback);
-    t->maxBytes = options.maxBytes;
-    t->timeoutMs = options.timeoutMs;
-    t->easy = curl_easy_init();
-    if (!t->easy) {
-        fail(handle, std::move(t->callback), "could not start a request");
-        return handle;
-    }
-    CURL* e = t->easy;
-    const std::string address(url);
-    const char* protocols = allowHttp_ ? "http,https" : "https";
-    curl_easy_setopt(e, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeReply);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errorBuffer);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1, options.timeoutMs)));
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(std::max(0, options.maxRedirects)));
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent_.c_str());
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    t->url = std::string(url);
+    t->options = options;
+    t->allowHttp = allowHttp_;
+    t->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(1, options.timeoutMs));
     // No "Expect: 100-continue" round trip before a form body.
     t->headers = curl_slist_append(nullptr, "Expect:");
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
     if (fields) {
+        t->post = true;
         t->postBody = UrlBuilder::encodeForm(*fields);
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
     }
-    if (curl_multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
-        curl_easy_cleanup(e);
+    if (!launch(*t)) {
         fail(handle, std::move(t->callback), "could not start a request");
         return handle;
     }
     transfers_.emplace(handle, std::move(t));
     return handle;
+}
+
+bool WebClient::launch(Transfer& t) {
+    t.easy = curl_easy_init();
+    if (!t.easy) return false;
+    CURL* e = t.easy;
+    t.errorBuffer[0] = '\0';
+    const char* protocols = t.allowHttp ? "http,https" : "https";
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - std::chrono::steady_clock::now());
+    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
+    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeReply);
+    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, left.count())));
+    // Redirects are vetted and followed here (follow()), never by libcurl on its own.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent_.c_str());
+    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBytes));
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    if (t.post) {
+        curl_easy_setopt(e, CURLOPT_POST, 1L);
+        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size()));
+        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.postBody.c_str());
+    }
+    if (curl_multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
+        curl_easy_cleanup(e);
+        t.easy = nullptr;
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::string> WebClient::redirectRefusal(std::string_view from, std::string_view to,
+                                                      const WebOptions& options, bool allowHttp) {
+    const auto source = addressOf(from);
+    const auto target = addressOf(to);
+    if (!source || !target) return "redirect to an unreadable address";
+    const bool secure = target->scheme == "https";
+    const bool plainAllowed = target->scheme == "http" && allowHttp && source->scheme == "http";
+    if (!secure && !plainAllowed) return "redirect to a " + target->scheme + " address refused";
+    if (target->host == source->host) return std::nullopt;
+    for (const std::string& host : options.redirectHosts)
+        if (lower(host) == target->host) return std::nullopt;
+    return "redirect to another host refused: " + target->host;
+}
+
+std::optional<std::string> WebClient::follow(Transfer& t, long status) {
+    char* location = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    const std::string next = location ? location : "";
+    if (t.redirects >= t.options.maxRedirects)
+        return "more than " + std::to_string(t.options.maxRedirects) + " redirects";
+    if (auto refusal = redirectRefusal(t.url, next, t.options, t.allowHttp)) return refusal;
+    if (std::chrono::steady_clock::now() >= t.deadline)
+        return "timed out after " + std::to_string(t.options.timeoutMs) + " ms";
+    destroyEasy(asMulti(multi_), t.easy);
+    t.easy = nullptr;
+    ++t.redirects;
+    t.url = next;
+    t.body.clear();
+    t.overCap = false;
+    // As browsers do: a form posted to a moved address is fetched there; 307 and 308 keep the post.
+    if (status == 303 || ((status == 301 || status == 302) && t.post)) {
+        t.post = false;
+        t.postBody.clear();
+    }
+    if (!launch(t)) return "could not follow a redirect";
+    return std::nullopt;
 }
 
 bool WebClient::cancel(WebHandle handle) {
@@ -210,14 +296,20 @@ void WebClient::harvest() {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         WebResult result;
         result.status = static_cast<int>(status);
-        if (code == CURLE_OK) {
+        char* location = nullptr;
+        if (code == CURLE_OK && isRedirectStatus(status)) curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        if (location) {
+            auto refusal = follow(*t, status);
+            if (!refusal) continue;  // the next leg is running
+            result.error = *refusal;
+        } else if (code == CURLE_OK) {
             result.body = std::move(t->body);
             result.ok = status >= 200 && status < 300;
             if (!result.ok) result.error = "HTTP status " + std::to_string(status);
         } else if (t->overCap || code == CURLE_FILESIZE_EXCEEDED) {
-            result.error = "reply larger than " + std::to_string(t->maxBytes) + " bytes";
+            result.error = "reply larger than " + std::to_string(t->options.maxBytes) + " bytes";
         } else if (code == CURLE_OPERATION_TIMEDOUT) {
-            result.error = "timed out after " + std::to_string(t->timeoutMs) + " ms";
+            result.error = "timed out after " + std::to_string(t->options.timeoutMs) + " ms";
         } else if (t->errorBuffer[0] != '\0') {
             result.error = t->errorBuffer;
         } else {
@@ -226,7 +318,8 @@ void WebClient::harvest() {
 
         const WebHandle handle = t->handle;
         WebCallback callback = std::move(t->callback);
-        destroyEasy(asMulti(multi_), easy);
+        // A redirect that could not be started has already let its handle go.
+        destroyEasy(asMulti(multi_), t->easy);
         transfers_.erase(handle);
         ready_.push_back(Ready{nextSeq_++, handle, std::move(callback), std::move(result)});
     }

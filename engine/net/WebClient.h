@@ -8,14 +8,18 @@
 // reply has already arrived and is waiting for the next pump().
 //
 // Only https is allowed unless http is switched on (the build setting for runs
-// against the loopback server, or setAllowHttp() in tests); redirects follow the
-// same rule. Certificates are checked. A reply outside 200..299 is an error whose
-// result carries the status and the body.
+// against the loopback server, or setAllowHttp() in tests). Certificates are
+// checked. Redirects are followed by the client itself, at most
+// WebOptions::maxRedirects of them, and only to the request's own host (or one
+// the request names) without leaving https; any other redirect is a failed
+// request. A reply outside 200..299 is an error whose result carries the status
+// and the body.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -57,6 +61,11 @@ public:
     // callback, so a test can cancel a request whose reply is already in.
     bool settleUntilIdle(int maxMs);
 
+    // Why a redirect from `from` to `to` may not be followed; nothing when it may.
+    // http counts as https only when `allowHttp` is set, and never after https.
+    static std::optional<std::string> redirectRefusal(std::string_view from, std::string_view to,
+                                                      const WebOptions& options, bool allowHttp);
+
     void setAllowHttp(bool allow) { allowHttp_ = allow; }
     bool allowHttp() const { return allowHttp_; }
 
@@ -70,6 +79,10 @@ private:
     };
 
     WebHandle start(std::string_view url, const FormFields* fields, WebCallback callback, const WebOptions& options);
+    // Gives the transfer a fresh easy handle for its current address and adds it; false on failure.
+    bool launch(Transfer& t);
+    // A finished 3xx reply with a Location: starts the next leg, or answers why not.
+    std::optional<std::string> follow(Transfer& t, long status);
     void fail(WebHandle handle, WebCallback callback, std::string error);
     void drive();
     void harvest();

@@ -30,9 +30,12 @@ using WebCallback = std::function<void(const WebResult&)>;
 using WebHandle = std::uint64_t;
 
 struct WebOptions {
-    int timeoutMs = 15000;
+    int timeoutMs = 15000;  // for the whole request, redirects included
     std::size_t maxBytes = 4u * 1024u * 1024u;
+    // Redirects are followed to https addresses on the request's own host, or on one of
+    // redirectHosts; any other redirect, or one more than this, fails the request.
     int maxRedirects = 3;
+    std::vector<std::string> redirectHosts;
 };
 
 }  // namespace engine

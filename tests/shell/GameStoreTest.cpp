@@ -97,3 +97,23 @@ TEST(GameStore, ExistingValuesAndColourListsStay) {
     EXPECT_EQ(game.root()->machine1, Value(0));
     EXPECT_EQ(fileBytes(file), before) << "frame 1 must not flush";
 }
+
+// A folder (or anything else unreadable) where a store file belongs: the start screen comes
+// up as usual on an empty store kept in memory, and the folder is left as it was.
+TEST(GameStore, UnreadableStorePathStillReachesTheStartScreen) {
+    GameHarness::Options options;
+    options.addRoot = false;
+    GameHarness game(options);
+    const auto path = engine::LocalStore::folder() / engine::LocalStore::fileNameFor("corvallet");
+    std::filesystem::create_directories(path);
+    std::ofstream(path / "inside.txt") << "mine";
+
+    game.addRoot();
+    ASSERT_TRUE(game.toStartScreen());
+    EXPECT_TRUE(game.logs().contains("[LocalStore] corvallet: cannot read store file"));
+    EXPECT_TRUE(game.root()->_storage->inMemoryOnly());
+    EXPECT_EQ(game.root()->_storage->data().at("ad1"), Value(0));
+    EXPECT_FALSE(engine::LocalStore::flushAll());
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+    EXPECT_EQ(fileBytes(path / "inside.txt"), "mine");
+}

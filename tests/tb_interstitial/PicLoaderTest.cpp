@@ -254,6 +254,30 @@ TEST_F(PicLoaderTest, NotAPictureFromTheServerIsIgnoredAndRetried) {
     EXPECT_EQ(sim().count("images"), 2u);
 }
 
+// A creative of a few hundred bytes that announces a giant picture is refused from its
+// header: nothing is shown, nothing is written, and the next try brings the real one.
+TEST_F(PicLoaderTest, PictureBombFromTheServerIsRefusedUnreadAndRetried) {
+    for (const char* name : {"creative_104_133.jpg", "frame_133.png"}) {
+        sim().clearRequests();
+        sim().setFailure("images", pubsim::Failure{pubsim::FailMode::Bomb, 0, 0, 1});
+        logs().clear();
+        PicLoader pics(false);
+        auto b = bitmap();
+        pics.replaceBmd(b, -1, -1, upload(name));
+        frame();
+        settle();
+        ASSERT_EQ(pics.downloads().size(), 1u) << name;
+        EXPECT_FALSE(pics.downloads()[0].loaded) << name;
+        EXPECT_FALSE(b->bitmapData()) << name;
+        EXPECT_TRUE(logs().contains("over the budget")) << name;
+        EXPECT_FALSE(FileRoots::readBytes(FileRoot::AppStorage, filePath(upload(name)))) << name;
+        untilDownloadsDone(pics, 80);
+        ASSERT_TRUE(b->bitmapData()) << name;
+        EXPECT_LT(b->bitmapData()->width(), 2000) << name;
+        EXPECT_EQ(sim().count("images"), 2u) << name;
+    }
+}
+
 }  // namespace
 
 namespace {

@@ -139,6 +139,8 @@ std::optional<Failure> parseFailure(std::string_view mode) {
     } else if (name == "oversized") {
         f.mode = FailMode::Oversized;
         if (!arg.empty()) f.size = static_cast<std::size_t>(std::strtoull(arg.c_str(), nullptr, 10));
+    } else if (name == "bomb") {
+        f.mode = FailMode::Bomb;
     } else if (name == "slow") {
         f.mode = FailMode::Slow;
         f.delayMs = arg.empty() ? 1000 : std::atoi(arg.c_str());
@@ -212,6 +214,12 @@ struct PublisherSim::Server {
                 if (body.size() >= 2) body.replace(body.size() - 2, 2, "{}");
                 res.status = 200;
                 res.set_content(std::move(body), "application/json");
+                return;
+            }
+            case FailMode::Bomb: {
+                Picture bomb = pictureBomb(rec.path);
+                res.status = 200;
+                res.set_content(std::move(bomb.bytes), bomb.contentType);
                 return;
             }
             default:
@@ -422,12 +430,18 @@ PublisherSim::Reply PublisherSim::normalReply(const RecordedRequest& req) {
     }
     if (route == "redirect") {
         const int n = std::atoi(req.param("n").c_str());
-        if (n > 0) {
-            reply.status = 302;
-            reply.location = "/redirect?n=" + std::to_string(n - 1);
+        const std::string to = req.param("to");
+        const int code = req.hasParam("code") ? std::atoi(req.param("code").c_str()) : 302;
+        if (!to.empty()) {
+            reply.status = code;
+            reply.location = to;
+            reply.body = "moved";
+        } else if (n > 0) {
+            reply.status = code;
+            reply.location = "/redirect?n=" + std::to_string(n - 1) + "&code=" + std::to_string(code);
             reply.body = "moved";
         } else {
-            reply.body = "arrived";
+            reply.body = req.method == "POST" ? "arrived with " + req.body : "arrived";
         }
         return reply;
     }

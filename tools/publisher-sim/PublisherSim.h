@@ -12,7 +12,9 @@
 //   "sendData/interstitialImpression", "sendData/impression", "sendData/click" (POST)
 //                      GET (or POST) index.php?r=<route>&...
 //   "images"           GET images/uploads/<name>
-//   "redirect"         GET redirect?n=N: N redirects, then "arrived" (for client tests)
+//   "redirect"         GET or POST redirect?n=N[&code=C]: N redirects (status C, 302 by default),
+//                      then "arrived" (a POST: "arrived with " and its body); redirect?to=URL:
+//                      one redirect to URL (for client tests)
 // "*" as a failure route applies to every route without a failure of its own.
 //
 // Handlers run on the server's threads; every public call is safe from any thread.
@@ -40,6 +42,7 @@ enum class FailMode {
     NotJson,    // 200 with an HTML maintenance page instead of the usual body
     Oversized,  // 200 with a body of size bytes
     Slow,       // the usual reply after delayMs
+    Bomb,       // 200 with a picture bomb: a tiny file announcing a giant picture (PNG for a .png path)
 };
 
 struct Failure {
@@ -49,7 +52,7 @@ struct Failure {
     int times = -1;  // how many requests fail; -1: all of them
 };
 
-// "refuse", "timeout" (or "hold"), "500", "truncated", "notjson", "oversized[:BYTES]", "slow:MS".
+// "refuse", "timeout" (or "hold"), "500", "truncated", "notjson", "oversized[:BYTES]", "slow:MS", "bomb".
 std::optional<Failure> parseFailure(std::string_view mode);
 
 struct RecordedRequest {

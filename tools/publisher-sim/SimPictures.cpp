@@ -2,6 +2,7 @@
 
 #include <png.h>
 #include <turbojpeg.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -172,7 +173,57 @@ std::optional<Image> imageFor(std::string_view name) {
     return std::nullopt;
 }
 
+void putBigEndian(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void putChunk(std::string& out, const char* type, const std::string& data) {
+    putBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    out += typed;
+    putBigEndian(out, static_cast<std::uint32_t>(
+                          crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+}
+
 }  // namespace
+
+std::string pngBomb(std::uint32_t width, std::uint32_t height) {
+    std::string out("\x89PNG\r\n\x1a\n", 8);
+    std::string header;
+    putBigEndian(header, width);
+    putBigEndian(header, height);
+    header += std::string("\x01\x00\x00\x00\x00", 5);  // 1 bit, grey, deflate, no filter, no interlace
+    putChunk(out, "IHDR", header);
+    // A hundred zero bytes deflated: a few rows' worth, nowhere near the whole picture.
+    const std::string rows(100, '\0');
+    std::string packed(compressBound(static_cast<uLong>(rows.size())), '\0');
+    uLongf packedSize = static_cast<uLongf>(packed.size());
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+              static_cast<uLong>(rows.size()), 9);
+    packed.resize(packedSize);
+    putChunk(out, "IDAT", packed);
+    putChunk(out, "IEND", {});
+    return out;
+}
+
+std::string jpegBomb(std::uint16_t width, std::uint16_t height) {
+    std::string jpeg = encodeJpeg(draw(16, 16, [](int x, int y) {
+        return Rgba{static_cast<std::uint8_t>(x * 16), static_cast<std::uint8_t>(y * 16), 200, 255};
+    }));
+    // Baseline frame header: FF C0, length, precision, then height and width.
+    const auto sof = jpeg.find("\xFF\xC0");
+    if (sof == std::string::npos || sof + 9 > jpeg.size()) return {};
+    jpeg[sof + 5] = static_cast<char>(height >> 8);
+    jpeg[sof + 6] = static_cast<char>(height & 0xFF);
+    jpeg[sof + 7] = static_cast<char>(width >> 8);
+    jpeg[sof + 8] = static_cast<char>(width & 0xFF);
+    return jpeg;
+}
+
+Picture pictureBomb(std::string_view name) {
+    if (endsWith(name, ".png")) return Picture{pngBomb(), "image/png"};
+    return Picture{jpegBomb(), "image/jpeg"};
+}
 
 std::optional<Picture> pictureFor(std::string_view name) {
     static std::mutex mutex;

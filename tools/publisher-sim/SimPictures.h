@@ -23,4 +23,12 @@ struct Picture {
 
 std::optional<Picture> pictureFor(std::string_view name);
 
+// Picture bombs: a few hundred bytes whose header announces a giant picture.
+// A 69-byte 1-bit grey PNG whose data stops after a few rows;
+std::string pngBomb(std::uint32_t width = 16384, std::uint32_t height = 16384);
+// a small real JPEG (about 650 bytes) whose frame header claims the size;
+std::string jpegBomb(std::uint16_t width = 65500, std::uint16_t height = 65500);
+// the bomb of the kind the name's extension asks for (".png", else JPEG).
+Picture pictureBomb(std::string_view name);
+
 }  // namespace pubsim

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <fstream>
+#include <functional>
 #include <set>
+#include <span>
+#include <thread>
 
 #include "TempFolder.h"
 #include "engine/core/Log.h"
@@ -23,6 +30,22 @@ std::shared_ptr<LocalStore> reopen(const std::string& name) {
 void writeRaw(const fs::path& p, const std::string& content) {
     fs::create_directories(p.parent_path());
     std::ofstream(p, std::ios::binary) << content;
+}
+
+std::string readRaw(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::vector<fs::path> tempsIn(const fs::path& folder) {
+    std::vector<fs::path> temps;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (AtomicFile::isTempName(entry.path().filename().string())) temps.push_back(entry.path());
+    return temps;
+}
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 }  // namespace
 
@@ -99,7 +122,7 @@ TEST_F(LocalStoreTest, CrashBeforeRenameKeepsTheOldContent) {
     EXPECT_FALSE(s->flush());
     EXPECT_TRUE(log.contains("[LocalStore] corvallet: flush failed"));
     AtomicFile::simulateCrashBeforeRename(false);
-    ASSERT_TRUE(fs::exists(AtomicFile::tempPathFor(s->filePath())));  // the stray temp file
+    ASSERT_EQ(tempsIn(LocalStore::folder()).size(), 1u);  // the stray temp file
 
     auto after = reopen("corvallet");
     EXPECT_EQ(after->data().at("ad1"), Value(1));
@@ -191,4 +214,138 @@ TEST_F(LocalStoreTest, FlushIntoAnUnwritableFolderReportsFailure) {
     EXPECT_TRUE(log.contains("[LocalStore] corvallet: flush failed"));
     // The data stays in memory for the run.
     EXPECT_EQ(s->data().at("ad1"), Value(1));
+}
+
+// Something at a store's path that cannot be read as a file: the start goes on with an empty
+// store in memory, the path is never written, moved or removed, and flushes say they failed.
+TEST_F(LocalStoreTest, UnreadablePathRunsInMemoryAndIsLeftAlone) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::function<bool(const fs::path&)> stillThere;
+    };
+    const auto isFolder = [](const fs::path& p) { return fs::is_directory(fs::symlink_status(p)); };
+    const Case cases[] = {
+        {"a folder with a file in it",
+         [](const fs::path& p) {
+             fs::create_directories(p);
+             writeRaw(p / "keep.txt", "mine");
+         },
+         [&](const fs::path& p) { return isFolder(p) && readRaw(p / "keep.txt") == "mine"; }},
+        {"an empty folder", [](const fs::path& p) { fs::create_directories(p); }, isFolder},
+        {"a link to nothing", [](const fs::path& p) { fs::create_symlink("gone.store", p); },
+         [](const fs::path& p) { return fs::is_symlink(fs::symlink_status(p)) && !fs::exists(p); }},
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         [](const fs::path& p) { return fs::is_fifo(fs::symlink_status(p)); }},
+    };
+    for (const Case& c : cases) {
+        LocalStore::dropAllForTests();
+        const fs::path path = LocalStore::folder() / LocalStore::fileNameFor("corvallet");
+        fs::remove_all(path);
+        fs::create_directories(LocalStore::folder());
+        c.make(path);
+        LogCapture log;
+        auto s = LocalStore::getLocal("corvallet");
+        EXPECT_TRUE(s->inMemoryOnly()) << c.what;
+        EXPECT_TRUE(s->data().empty()) << c.what;
+        EXPECT_TRUE(log.contains("[LocalStore] corvallet: cannot read store file")) << c.what;
+        EXPECT_TRUE(log.contains("running on an empty store in memory")) << c.what;
+
+        s->data()["ad1"] = 1;
+        log.clear();
+        EXPECT_FALSE(s->flush()) << c.what;
+        EXPECT_TRUE(log.contains("[LocalStore] corvallet: flush failed")) << c.what;
+        log.clear();
+        EXPECT_FALSE(LocalStore::flushAll()) << c.what;
+        EXPECT_FALSE(log.contains("corvallet")) << c.what << ": reported once, not at every flush";
+        s->clear();
+        EXPECT_TRUE(c.stillThere(path)) << c.what;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(fs::path(path) += ".corrupt"))) << c.what;
+        EXPECT_TRUE(tempsIn(LocalStore::folder()).empty()) << c.what;
+        // The other stores are not affected.
+        LocalStore::getLocal("localization")->data()["loc"] = "en";
+        EXPECT_TRUE(LocalStore::getLocal("localization")->flush()) << c.what;
+        fs::remove_all(path);
+    }
+}
+
+TEST_F(LocalStoreTest, OversizedFileIsKeptAsideUnread) {
+    auto s = LocalStore::getLocal("corvallet");
+    s->data()["pic"] = Bytes(LocalStore::kMaxFileBytes - 64, 7);
+    ASSERT_TRUE(s->flush());
+    EXPECT_EQ(reopen("corvallet")->data().at("pic").asBytes().size(), LocalStore::kMaxFileBytes - 64);
+    // Nor is a store written that the next start would refuse: the last file stays.
+    {
+        auto bigger = LocalStore::getLocal("corvallet");
+        bigger->data()["more"] = Bytes(128, 1);
+        LogCapture log;
+        EXPECT_FALSE(bigger->flush());
+        EXPECT_TRUE(log.contains("flush failed"));
+        EXPECT_FALSE(reopen("corvallet")->data().count("more"));
+    }
+
+    const fs::path path = s->filePath();
+    std::string big = readRaw(path);
+    big.resize(LocalStore::kMaxFileBytes + 1, '\0');
+    writeRaw(path, big);
+    LogCapture log;
+    auto again = reopen("corvallet");
+    EXPECT_TRUE(again->data().empty());
+    EXPECT_FALSE(again->inMemoryOnly());
+    EXPECT_TRUE(log.contains("unreadable store file")) << "as for a damaged file";
+    EXPECT_TRUE(log.contains("larger than"));
+    EXPECT_EQ(fs::file_size(fs::path(path) += ".corrupt"), LocalStore::kMaxFileBytes + 1);
+    again->data()["ok"] = true;
+    EXPECT_TRUE(again->flush());
+}
+
+// Each write has a temporary file of its own: a write that stopped short of its rename
+// (another instance, or a crash) keeps its file, and a second writer does not touch it.
+TEST_F(LocalStoreTest, EveryWriteHasItsOwnTemporaryFile) {
+    const fs::path target = dir / "files" / "picture.jpg";
+    AtomicFile::simulateCrashBeforeRename(true);
+    EXPECT_FALSE(AtomicFile::write(target, bytesOf("first")));
+    AtomicFile::simulateCrashBeforeRename(false);
+    const auto stray = tempsIn(target.parent_path());
+    ASSERT_EQ(stray.size(), 1u);
+    EXPECT_EQ(stray[0].filename().string().rfind("picture.jpg.", 0), 0u) << stray[0];
+
+    ASSERT_TRUE(AtomicFile::write(target, bytesOf("second")));
+    EXPECT_EQ(readRaw(target), "second");
+    EXPECT_EQ(tempsIn(target.parent_path()), stray);
+    EXPECT_EQ(readRaw(stray[0]), "first");
+}
+
+TEST_F(LocalStoreTest, TwoWritersAtOnceEachWriteWholeFiles) {
+    const fs::path target = dir / "shared.store";
+    const std::string a(4096, 'a'), b(8192, 'b');
+    std::atomic<int> failures{0};
+    auto writer = [&](const std::string& content) {
+        for (int i = 0; i < 200; ++i)
+            if (!AtomicFile::write(target, bytesOf(content))) ++failures;
+    };
+    std::thread one(writer, a), two(writer, b);
+    one.join();
+    two.join();
+    EXPECT_EQ(failures.load(), 0);
+    const std::string last = readRaw(target);
+    EXPECT_TRUE(last == a || last == b) << last.size();
+    EXPECT_TRUE(tempsIn(dir).empty());
+}
+
+TEST_F(LocalStoreTest, StaleTemporaryFilesAreRemovedAtStart) {
+    const fs::path folder = LocalStore::folder();
+    writeRaw(folder / LocalStore::fileNameFor("corvallet"), "");
+    const fs::path old1 = folder / "corvallet.store.a1B2c3.vaytmp", old2 = folder / "corvallet.store.vaytmp";
+    const fs::path fresh = folder / "talEU.store.Z9y8x7.vaytmp", other = folder / "notes.txt";
+    for (const auto& p : {old1, old2, fresh, other}) writeRaw(p, "x");
+    const auto longAgo = fs::file_time_type::clock::now() - std::chrono::hours(2);
+    for (const auto& p : {old1, old2, other}) fs::last_write_time(p, longAgo);
+
+    LocalStore::getLocal("localization");
+    EXPECT_FALSE(fs::exists(old1));
+    EXPECT_FALSE(fs::exists(old2));
+    EXPECT_TRUE(fs::exists(fresh)) << "may still be written by another instance";
+    EXPECT_TRUE(fs::exists(other));
+    EXPECT_TRUE(fs::exists(folder / LocalStore::fileNameFor("corvallet")));
 }

@@ -142,3 +142,34 @@ TEST(ValueCodec, DeepCopyIsIndependent) {
     EXPECT_EQ(original["list"].asList().size(), 5u);
     EXPECT_TRUE(original["nested"]["deeper"].isMap());
 }
+
+namespace {
+void putVarint(Bytes& out, std::uint64_t v) {
+    for (; v >= 0x80; v >>= 7) out.push_back(static_cast<std::uint8_t>(v | 0x80));
+    out.push_back(static_cast<std::uint8_t>(v));
+}
+}  // namespace
+
+// One byte of input can stand for a whole Value in memory; an input made of such values is
+// refused before it grows to tens of times its size, while real stores decode.
+TEST(ValueCodec, MemoryStaysWithinASmallMultipleOfTheInput) {
+    Bytes nulls{'V', 'B', 1, 6};
+    putVarint(nulls, 4'000'000);
+    nulls.resize(nulls.size() + 4'000'000, 0);
+    EXPECT_FALSE(ValueCodec::decode(nulls)) << "four million nulls";
+
+    Bytes keys{'V', 'B', 1, 7};
+    putVarint(keys, 1'000'000);
+    for (std::uint32_t i = 0; i < 1'000'000; ++i)
+        keys.insert(keys.end(), {3, std::uint8_t(i), std::uint8_t(i >> 8), std::uint8_t(i >> 16), 0});
+    EXPECT_FALSE(ValueCodec::decode(keys)) << "a million tiny entries";
+
+    Value pictures = Value::map();
+    for (int slot = 0; slot < 4; ++slot) pictures["slot" + std::to_string(slot)] = Bytes(3'000'000, std::uint8_t(slot));
+    pictures["machine1ColorArray"] = Value(ValueList(50'000, Value(7)));
+    const auto encoded = ValueCodec::encode(pictures);
+    ASSERT_TRUE(encoded);
+    const auto decoded = ValueCodec::decode(*encoded);
+    ASSERT_TRUE(decoded) << "four pictures and a long list";
+    EXPECT_EQ(*decoded, pictures);
+}

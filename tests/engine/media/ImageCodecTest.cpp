@@ -2,7 +2,10 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/media/JpegCodec.h"
@@ -154,6 +157,24 @@ TEST(ImageCodecs, GarbageFailsCleanly) {
     EXPECT_FALSE(JpegCodec::decode(nullptr, 0));
     EXPECT_FALSE(JpegCodec::decode(png));
     EXPECT_FALSE(PngCodec::decode(jpeg));
+}
+
+TEST(JpegCodec, TruncatedFileStillGivesAPicture) {
+    const auto jpeg = JpegCodec::encode(makeFrame(64, 48), 80);
+    const std::vector<std::uint8_t> cut(jpeg.begin(), jpeg.begin() + std::ptrdiff_t(jpeg.size() * 3 / 4));
+    const auto image = JpegCodec::decode(cut);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 64);
+    for (std::uint32_t p : image->argb) ASSERT_EQ(p >> 24, 0xFFu);
+}
+
+// Found by fuzzing: a damaged table after a warning is a failed decode, not a blank picture.
+TEST(JpegCodec, FatalErrorAfterAWarningGivesNothing) {
+    std::ifstream in(std::string(VAY_SOURCE_DIR) + "/tests/engine/media/fixtures/bad_table_after_warning.jpg",
+                     std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(bytes.size(), 240u);
+    EXPECT_FALSE(JpegCodec::decode(bytes));
 }
 
 TEST(ImageCodecs, BadArgumentsGiveNothing) {

@@ -6,6 +6,7 @@
 
 #include "PublisherSim.h"
 #include "engine/core/Log.h"
+#include "engine/net/UrlBuilder.h"
 
 namespace engine {
 namespace {
@@ -229,6 +230,86 @@ TEST_F(WebClientTest, FollowsAtMostThreeRedirects) {
     const WebResult four = fetch("redirect?n=4");
     EXPECT_FALSE(four.ok);
     EXPECT_EQ(sim.count("redirect"), 4u);  // the first request and three redirects
+}
+
+// A redirect leads only to the request's own host (or one the request names), never off https.
+TEST_F(WebClientTest, RedirectsToOtherHostsOrSchemesFail) {
+    const std::string port = std::to_string(sim.port());
+    // localhost reaches the same loopback server under another host name.
+    const std::string otherHost = "http://localhost:" + port + "/redirect?n=0";
+    WebOptions allowLocalhost;
+    allowLocalhost.redirectHosts = {"LocalHost"};
+    struct Case {
+        std::string to;
+        WebOptions options;
+        bool ok;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:" + port + "/redirect?n=0", {}, true, ""},
+        {otherHost, {}, false, "another host"},
+        {otherHost, allowLocalhost, true, ""},
+        {"ftp://127.0.0.1:" + port + "/redirect", {}, false, "ftp address"},
+        {"file:///etc/passwd", {}, false, "redirect"},
+        {"javascript:alert(1)", {}, false, "redirect"},
+    };
+    for (const Case& c : cases) {
+        sim.clearRequests();
+        const WebResult r = fetch(UrlBuilder("redirect").add("to", c.to), c.options);
+        EXPECT_EQ(r.ok, c.ok) << c.to << ": " << r.error;
+        if (c.ok) {
+            EXPECT_EQ(r.text(), "arrived") << c.to;
+        }
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.to << ": " << r.error;
+        EXPECT_EQ(sim.count("redirect"), c.ok ? 2u : 1u) << c.to;
+    }
+}
+
+TEST_F(WebClientTest, MovedFormIsFetchedAfter303AndPostedAgainAfter307) {
+    for (const auto& [code, expected] : {std::pair{303, "arrived"}, std::pair{307, "arrived with a=1"}}) {
+        sim.clearRequests();
+        std::optional<WebResult> got;
+        client.post(url("redirect?n=1&code=" + std::to_string(code)), {{"a", "1"}},
+                    [&](const WebResult& r) { got = r; });
+        ASSERT_TRUE(client.pumpUntilIdle(kWaitMs));
+        ASSERT_TRUE(got && got->ok) << code << ": " << (got ? got->error : "no reply");
+        EXPECT_EQ(got->text(), expected) << code;
+        const auto seen = sim.requests("redirect");
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[1].method, code == 303 ? "GET" : "POST");
+    }
+}
+
+TEST(WebClientRedirects, RulesForTheNextAddress) {
+    WebOptions cdn;
+    cdn.redirectHosts = {"cdn.example.com"};
+    struct Case {
+        const char* from;
+        const char* to;
+        const WebOptions& options;
+        bool allowHttp;
+        bool followed;
+    };
+    const WebOptions none;
+    const Case cases[] = {
+        {"https://a.example.com/x", "https://a.example.com/y", none, false, true},
+        {"https://a.example.com/x", "https://A.EXAMPLE.com:8443/y", none, false, true},
+        {"https://a.example.com/x", "http://a.example.com/y", none, false, false},
+        {"https://a.example.com/x", "http://a.example.com/y", none, true, false},  // never off https
+        {"http://127.0.0.1:8765/x", "http://127.0.0.1:8765/y", none, true, true},
+        {"http://127.0.0.1:8765/x", "http://127.0.0.1:8765/y", none, false, false},
+        {"https://a.example.com/x", "https://b.example.com/y", none, false, false},
+        {"https://a.example.com/x", "https://a.example.com.evil.net/y", none, false, false},
+        {"https://a.example.com/x", "https://a.example.com@evil.net/y", none, false, false},
+        {"https://a.example.com/x", "https://cdn.example.com/y", cdn, false, true},
+        {"https://a.example.com/x", "https://cdn.example.com/y", none, false, false},
+        {"https://a.example.com/x", "ftp://a.example.com/y", none, false, false},
+        {"https://a.example.com/x", "", none, false, false},
+        {"https://a.example.com/x", "not an address", none, false, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(!WebClient::redirectRefusal(c.from, c.to, c.options, c.allowHttp).has_value(), c.followed)
+            << c.from << " -> " << c.to;
 }
 
 }  // namespace
