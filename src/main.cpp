@@ -1,6 +1,10 @@
 // The game binary: sets up the engine's services, builds the root clip and runs it in
 // the window or, with --headless, on a stepped clock driven by an input script.
+// A headless run is hermetic unless asked otherwise: no connection (every request
+// fails as a refused one), the clock stepped as fast as frames compute, a fixed
+// random seed, and saved or printed pictures written as files.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +18,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Application.h"
 #include "engine/device/DesktopServices.h"
+#include "engine/device/DeviceInfo.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Picture.h"
 #include "engine/display/Stage.h"
@@ -26,25 +31,45 @@
 #include "engine/media/SdlMixer.h"
 #include "engine/media/Sound.h"
 #include "engine/net/DesktopUrlOpener.h"
+#include "engine/net/OfflineWebClient.h"
+#include "engine/net/ServerAddress.h"
 #include "engine/net/UrlOpener.h"
+#include "engine/net/WebClient.h"
+#include "engine/net/WebService.h"
 #include "engine/render/Render.h"
 #include "src/localization/LocalizationGAMETITLE.h"
+#include "src/privacy/PrivacyPolicy.h"
+#include "src/tallybrook/utils/Path.h"
 
 namespace {
+
+// The fixed seed of headless runs, so every run draws the same numbers.
+constexpr std::uint64_t kHeadlessSeed = 20481537;
 
 struct Args {
     bool fullscreen = false;
     bool headless = false;
+    bool network = false;
+    bool realtime = false;
     std::string script;
     std::string assets;
+    std::string output;
+    std::string servers;
 };
 
 void usage() {
     std::puts(
-        "usage: vayrelle [--fullscreen] [--script FILE] [--headless --script FILE] [--assets DIR]\n"
+        "usage: vayrelle [--fullscreen] [--script FILE] [--servers URL] [--assets DIR]\n"
+        "       vayrelle --headless --script FILE [--network] [--realtime] [--output DIR] [--servers URL]\n"
         "  --fullscreen     start full screen\n"
         "  --script FILE    run an input script (see README) in the window\n"
         "  --headless       no window and no sound device; needs --script\n"
+        "  --network        headless: use the network (by default every request fails at once)\n"
+        "  --realtime       headless: pace frames to the wall clock (by default as fast as they compute)\n"
+        "  --output DIR     headless: saved pictures and printed pages go into DIR\n"
+        "                   (by default the user's pictures and documents folders)\n"
+        "  --servers URL    the publisher's servers at URL, e.g. http://127.0.0.1:8765/ for\n"
+        "                   tools/publisher-sim (plain http only on the loopback interface)\n"
         "  --assets DIR     where clips/, pictures/, sounds/, strings/ and fonts/ are");
 }
 
@@ -55,8 +80,18 @@ bool parseArgs(int argc, char** argv, Args& a) {
             a.fullscreen = true;
         } else if (s == "--headless") {
             a.headless = true;
-        } else if ((s == "--script" || s == "--assets") && i + 1 < argc) {
-            (s == "--script" ? a.script : a.assets) = argv[++i];
+        } else if (s == "--network") {
+            a.network = true;
+        } else if (s == "--realtime") {
+            a.realtime = true;
+        } else if (s == "--script" && i + 1 < argc) {
+            a.script = argv[++i];
+        } else if (s == "--assets" && i + 1 < argc) {
+            a.assets = argv[++i];
+        } else if (s == "--output" && i + 1 < argc) {
+            a.output = argv[++i];
+        } else if (s == "--servers" && i + 1 < argc) {
+            a.servers = argv[++i];
         } else if (s == "--help" || s == "-h") {
             usage();
             std::exit(0);
@@ -68,6 +103,10 @@ bool parseArgs(int argc, char** argv, Args& a) {
     }
     if (a.headless && a.script.empty()) {
         std::fprintf(stderr, "vayrelle: --headless needs --script FILE\n");
+        return false;
+    }
+    if (!a.headless && (a.network || a.realtime || !a.output.empty())) {
+        std::fprintf(stderr, "vayrelle: --network, --realtime and --output are for --headless runs\n");
         return false;
     }
     return true;
@@ -111,6 +150,18 @@ int main(int argc, char** argv) {
         script = std::move(parsed.commands);
     }
 
+    if (!args.servers.empty()) {
+        const auto address = engine::ServerAddress::parse(args.servers);
+        if (!address) {
+            std::fprintf(stderr, "vayrelle: --servers needs an https address, or http on 127.0.0.1: '%s'\n",
+                         args.servers.c_str());
+            return 64;
+        }
+        PrivacyPolicy::setWebHostForTests(address->base);
+        Path::setBaseForTests(address->base);
+        if (address->plainHttp) engine::WebClient::instance().setAllowHttp(true);
+    }
+
     const std::string assets = assetRoot(args);
     engine::Render::init(assets);
     LocalizationGAMETITLE::setAssetRoot(assets);
@@ -124,13 +175,20 @@ int main(int argc, char** argv) {
 
     if (args.headless) {
         engine::HeadlessHost host(stage);
-        engine::installRecordingServices();
+        host.endOnAppExit();
+        host.setRealtime(args.realtime);
+        engine::OfflineWebClient offline;
+        if (!args.network) engine::WebService::setCurrent(&offline);
+        engine::installFileServices(args.output, args.output);
+        engine::DeviceInfo::seedRandom(kHeadlessSeed);
         engine::Sound::install(std::make_shared<engine::RecordingMixer>(std::filesystem::path(assets) / "sounds"));
         // A headless run starts in front, as a window that opens with focus does.
         engine::Application::instance().activate();
         stage->addChild(makeRoot(library));
         std::string err = engine::runScript(script, host);
+        engine::settleFileServices();
         engine::LocalStore::flushAll();
+        engine::WebService::setCurrent(nullptr);
         if (!err.empty()) {
             std::fprintf(stderr, "vayrelle: %s: %s\n", args.script.c_str(), err.c_str());
             return 1;

@@ -3,6 +3,8 @@
 // print job), installed together and pumped together. The host calls pump()
 // once per frame from its loop; it costs next to nothing when nothing waits.
 
+#include <filesystem>
+
 #include "engine/device/RecordingPrintJob.h"
 #include "engine/device/RecordingSaveDialog.h"
 
@@ -16,6 +18,16 @@ public:
 
 // The game binary: a real file chooser (or the pictures folder) and the system printer.
 void installDesktopServices();
+
+// Headless runs of the game binary: files, no chooser and no printer. A saved
+// picture goes into `pictures`, a printed page as a PDF into `documents` (empty:
+// the user's own folders), under the name the game suggests, never replacing a
+// file. Each answer comes with the first frame after its request, however slow
+// the disk, so a run's frames never depend on it.
+void installFileServices(const std::filesystem::path& pictures, const std::filesystem::path& documents);
+// Waits until every file asked for has been written, and delivers the answers
+// (at the end of a run, before the process exits).
+void settleFileServices();
 
 struct RecordingServices {
     RecordingSaveDialog& saveDialog;

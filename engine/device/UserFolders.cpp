@@ -128,10 +128,12 @@ std::filesystem::path UserFolders::userDir(std::string_view key, std::string_vie
 }
 
 std::filesystem::path UserFolders::pictures(const UserFolderPlaces& places) {
+    if (!places.pictures.empty()) return places.pictures;
     return userDir("PICTURES", "Pictures", places);
 }
 
 std::filesystem::path UserFolders::documents(const UserFolderPlaces& places) {
+    if (!places.documents.empty()) return places.documents;
     return userDir("DOCUMENTS", "Documents", places);
 }
 

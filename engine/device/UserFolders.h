@@ -19,6 +19,9 @@ namespace engine {
 struct UserFolderPlaces {
     std::filesystem::path home;        // empty: $HOME, else the password entry
     std::filesystem::path configHome;  // empty: $XDG_CONFIG_HOME, else <home>/.config
+    // Set: used as they are instead of the desktop's folders (a run's output folder).
+    std::filesystem::path pictures;
+    std::filesystem::path documents;
 };
 
 class UserFolders {

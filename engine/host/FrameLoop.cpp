@@ -9,7 +9,7 @@
 #include "engine/display/Stage.h"
 #include "engine/media/Sound.h"
 #include "engine/media/SoundMixer.h"
-#include "engine/net/WebClient.h"
+#include "engine/net/WebService.h"
 
 namespace engine {
 
@@ -32,7 +32,7 @@ FrameLoop::FrameLoop(std::shared_ptr<Stage> stage) : stage_(std::move(stage)) {}
 
 void FrameLoop::tick() {
     ++frames_;
-    WebClient::instance().pump();
+    WebService::current().pump();
     DesktopServices::pump();
     Sound::mixer().pump();
     Scheduler::instance().runDue();

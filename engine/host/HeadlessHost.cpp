@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/device/Application.h"
 #include "engine/display/Stage.h"
 #include "engine/host/StageSnapshot.h"
 #include "engine/library/DisplayTreeDump.h"
@@ -15,7 +17,36 @@ HeadlessHost::HeadlessHost(std::shared_ptr<Stage> stage)
     setAppClock(&clock_);
 }
 
-HeadlessHost::~HeadlessHost() { setAppClock(nullptr); }
+HeadlessHost::~HeadlessHost() {
+    if (endsOnExit_) Application::instance().setQuitHandler(nullptr);
+    setAppClock(nullptr);
+}
+
+void HeadlessHost::setRealtime(bool realtime) {
+    realtime_ = realtime;
+    const auto since = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double, std::milli>(clock_.nowMs()));
+    wallOrigin_ = std::chrono::steady_clock::now() - since;
+}
+
+void HeadlessHost::endOnAppExit() {
+    endsOnExit_ = true;
+    Application::instance().setQuitHandler([this] { quit_ = true; });
+}
+
+void HeadlessHost::pace() {
+    // A frame that took longer than this starts the count afresh rather than
+    // racing through the frames it missed (as the window does after a stall).
+    constexpr auto kMaxBehind = std::chrono::milliseconds(250);
+    const auto due = wallOrigin_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                       std::chrono::duration<double, std::milli>(clock_.nowMs()));
+    const auto now = std::chrono::steady_clock::now();
+    if (now - due > kMaxBehind) {
+        wallOrigin_ += now - due;
+        return;
+    }
+    std::this_thread::sleep_until(due);
+}
 
 double HeadlessHost::frameMs() const {
     double fps = stage()->frameRate();
@@ -24,6 +55,7 @@ double HeadlessHost::frameMs() const {
 
 void HeadlessHost::step() {
     clock_.advance(frameMs());
+    if (realtime_) pace();
     if (wrapper_)
         wrapper_([this] { loop_.tick(); });
     else

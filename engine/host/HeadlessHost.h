@@ -2,7 +2,12 @@
 // Runs the app without a window: a stepped clock, queued input, screenshots and
 // tree dumps on request. Waits pass as fast as the frames compute, and every run
 // gives the same frames. Scenario tests and `--headless --script` use it.
+//
+// Paced (setRealtime), each frame waits until the wall clock reaches the stepped
+// clock's time, so servers and background work see real time pass; the frames and
+// what happens in them stay the same, only when they happen changes.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +46,12 @@ public:
         wrapper_ = std::move(wrapper);
     }
 
+    // Paces the stepped clock to the wall clock from now on (off: as fast as frames compute).
+    void setRealtime(bool realtime);
+    bool realtime() const { return realtime_; }
+    // Application::exit() ends the run (the game binary; tests keep stepping after it).
+    void endOnAppExit();
+
     // Writes a PNG of the stage at design size.
     bool saveScreenshot(const std::string& file);
     std::string dumpJson() const;
@@ -57,13 +68,20 @@ public:
     bool screenshot(const std::string& file) override { return saveScreenshot(file); }
     bool dump(const std::string& file) override;
     void quit() override { quit_ = true; }
+    bool ended() const override { return quit_; }
 
 private:
+    void pace();
+
     ManualClock clock_;
     FrameLoop loop_;
     double carryMs_ = 0;
     bool quit_ = false;
     std::function<void(const std::function<void()>&)> wrapper_;
+    bool realtime_ = false;
+    bool endsOnExit_ = false;
+    // The wall-clock moment the stepped clock's zero stands for, while paced.
+    std::chrono::steady_clock::time_point wallOrigin_;
 };
 
 }  // namespace engine

@@ -152,6 +152,7 @@ std::string runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& 
         return true;
     };
     for (const ScriptCommand& c : commands) {
+        if (target.ended()) break;
         std::string err;
         double x = 0, y = 0;
         using K = ScriptCommand::Kind;

@@ -61,9 +61,11 @@ public:
     virtual bool screenshot(const std::string& file) = 0;
     virtual bool dump(const std::string& file) = 0;
     virtual void quit() = 0;
+    // The app has ended (a quit, or the game's own exit): the rest of the script is skipped.
+    virtual bool ended() const { return false; }
 };
 
-// Runs the commands in order. Returns an empty text on success, else the error
+// Runs the commands in order, until the target has ended. Returns an empty text on success, else the error
 // (a missing instance, a failed screenshot) with its line number.
 std::string runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target);
 

@@ -69,6 +69,7 @@ public:
     bool screenshot(const std::string& file) override;
     bool dump(const std::string& file) override;
     void quit() override { running_ = false; }
+    bool ended() const override { return !running_; }
 
 private:
     // One frame: window events, the tick, drawing; then waits for the next frame time.

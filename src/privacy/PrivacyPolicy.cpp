@@ -14,7 +14,7 @@
 #include "engine/io/FileRoots.h"
 #include "engine/net/UrlBuilder.h"
 #include "engine/net/UrlOpener.h"
-#include "engine/net/WebClient.h"
+#include "engine/net/WebService.h"
 #include "src/consent/BootUp.h"
 #include "src/privacy/CtrlEU.h"
 #include "src/privacy/PopupValue.h"
@@ -93,7 +93,7 @@ PrivacyPolicy::PrivacyPolicy(const Token&) {
 
 PrivacyPolicy::~PrivacyPolicy() {
     *alive_ = false;
-    auto& web = engine::WebClient::instance();
+    auto& web = engine::WebService::current();
     if (popupRequest_) web.cancel(popupRequest_);
     if (pageRequest_) web.cancel(pageRequest_);
     ticker_->removeEventListener(engine::DisplayEvents::ENTER_FRAME, this, &PrivacyPolicy::retryStep);
@@ -158,7 +158,7 @@ void PrivacyPolicy::requestPopupData() {
                           .add("os", platform_.platformOS)
                           .str();
     std::weak_ptr<bool> alive = alive_;
-    popupRequest_ = engine::WebClient::instance().get(url, [this, alive, url](const engine::WebResult& result) {
+    popupRequest_ = engine::WebService::current().get(url, [this, alive, url](const engine::WebResult& result) {
         if (alive.expired()) return;
         popupRequest_ = 0;
         if (!result.ok) {
@@ -197,7 +197,7 @@ void PrivacyPolicy::onPopupData(const engine::WebResult& result) {
 
 void PrivacyPolicy::waitStep(engine::Event&) {
     if (!descriptionRan_ && ++frameCount_ > POPUP_REQUST_DELAY) {
-        if (popupRequest_) engine::WebClient::instance().cancel(popupRequest_);
+        if (popupRequest_) engine::WebService::current().cancel(popupRequest_);
         popupRequest_ = 0;
         engine::log("[PrivacyPolicy] no description after " + std::to_string(POPUP_REQUST_DELAY) + " frames");
         loadDefaultGlobVar();
@@ -211,7 +211,7 @@ void PrivacyPolicy::waitStep(engine::Event&) {
 void PrivacyPolicy::loadDefaultGlobVar() {
     engine::log("[PrivacyPolicy] loadDefaultGlobVar()");
     descriptionRan_ = true;
-    if (popupRequest_) engine::WebClient::instance().cancel(popupRequest_);
+    if (popupRequest_) engine::WebService::current().cancel(popupRequest_);
     popupRequest_ = 0;
     ctrl_->parse(CtrlEU::BUILT_IN_DESCRIPTION);
     double agree = PopupValue::toNumber(getGlobalValue("int_agree"));
@@ -235,7 +235,7 @@ void PrivacyPolicy::makeCallbackToServer(bool check) {
 void PrivacyPolicy::sendReport(const std::string& query, std::function<void(bool)> answered) {
     std::string url = consentEndpoint() + query;
     engine::log("[PrivacyPolicy] report: " + url);
-    engine::WebClient::instance().get(url, [answered = std::move(answered)](const engine::WebResult& result) {
+    engine::WebService::current().get(url, [answered = std::move(answered)](const engine::WebResult& result) {
         // Any reply of the endpoint counts, whatever it says; no reply is a failure.
         if (answered) answered(result.ok || result.status != 0);
     });
@@ -252,7 +252,7 @@ std::shared_ptr<engine::MovieClip> PrivacyPolicy::btnMainConsent() const {
 // --- the privacy page ---
 
 void PrivacyPolicy::requestPrivacyPage() {
-    auto& web = engine::WebClient::instance();
+    auto& web = engine::WebService::current();
     if (pageRequest_) web.cancel(pageRequest_);
     std::string url = engine::UrlBuilder(TEXT_URL())
                           .add("application_id", platform_.applicationID)

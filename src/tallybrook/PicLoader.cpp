@@ -9,7 +9,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/media/JpegCodec.h"
 #include "engine/media/PngCodec.h"
-#include "engine/net/WebClient.h"
+#include "engine/net/WebService.h"
 #include "src/tallybrook/DsIntrsPictures.h"
 #include "src/tallybrook/utils/Path.h"
 #include "src/tallybrook/utils/SafeName.h"
@@ -48,7 +48,7 @@ PicLoader::PicLoader(bool externalWriteAllowed)
 PicLoader::~PicLoader() {
     alive_.reset();
     for (Entry& e : downloads_)
-        if (e.loader) engine::WebClient::instance().cancel(e.loader);
+        if (e.loader) engine::WebService::current().cancel(e.loader);
 }
 
 bool PicLoader::isBuiltIn(std::string_view name) {
@@ -148,7 +148,7 @@ void PicLoader::tick() {
         }
         if (--e.countdown > 0) continue;
         if (++e.tries > LOADER_MAX_TRY) {
-            if (e.loader) engine::WebClient::instance().cancel(e.loader);
+            if (e.loader) engine::WebService::current().cancel(e.loader);
             downloads_.erase(downloads_.begin() + std::ptrdiff_t(i));
             continue;
         }
@@ -158,7 +158,7 @@ void PicLoader::tick() {
 }
 
 void PicLoader::startTry(Entry& entry) {
-    auto& web = engine::WebClient::instance();
+    auto& web = engine::WebService::current();
     // One download per name: a try that starts while the last one still runs restarts it.
     if (entry.loader) web.cancel(entry.loader);
     std::weak_ptr<bool> alive = alive_;

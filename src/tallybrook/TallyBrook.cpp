@@ -15,7 +15,7 @@
 #include "engine/io/Json.h"
 #include "engine/net/UrlBuilder.h"
 #include "engine/net/UrlOpener.h"
-#include "engine/net/WebClient.h"
+#include "engine/net/WebService.h"
 #include "src/consent/BootUp.h"
 #include "src/tallybrook/extension/Tallybrook.h"
 #include "src/tallybrook/localization/LocTALLYBROOK.h"
@@ -503,7 +503,7 @@ void TallyBrook::bannerSendClick(const std::string& gameId, std::int64_t campaig
     fields.emplace_back("master_id", std::to_string(masterIdAtMaking));
     const std::string url = Path::url() + "sendData/click&";
     const std::uint64_t gen = generation();
-    engine::WebClient::instance().post(url, fields, [gen](const engine::WebResult& result) {
+    engine::WebService::current().post(url, fields, [gen](const engine::WebResult& result) {
         if (gen != generation()) return;
         if (!result.ok) log(SafeName::forLog(result.error));
     });
@@ -652,7 +652,7 @@ void TallyBrook::runReplyHandler(void (*handler)(const std::string&), const std:
 
 void TallyBrook::sendGet(const std::string& url, void (*onReply)(const std::string&)) {
     const std::uint64_t gen = generation();
-    engine::WebClient::instance().get(url, [gen, onReply](const engine::WebResult& result) {
+    engine::WebService::current().get(url, [gen, onReply](const engine::WebResult& result) {
         if (gen != generation()) return;
         if (!result.ok) {
             log(SafeName::forLog(result.error));

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/display/Bitmap.h"
 #include "engine/display/DisplayObjectContainer.h"
-#include "engine/net/WebClient.h"
+#include "engine/net/WebService.h"
 #include "src/tallybrook/TallyBrook.h"
 #include "src/tallybrook/construct/PictureDecode.h"
 #include "src/tallybrook/utils/SafeName.h"
@@ -15,7 +15,7 @@ void LoadThumb::load(const std::string& url, const std::shared_ptr<engine::Displ
     std::weak_ptr<engine::DisplayObjectContainer> weakTarget = target;
     std::weak_ptr<engine::DisplayObject> weakIcon = icon;
     const bool hadIcon = icon != nullptr;
-    engine::WebClient::instance().loadBytes(url, [=](const engine::WebResult& result) {
+    engine::WebService::current().loadBytes(url, [=](const engine::WebResult& result) {
         if (!result.ok) {
             engine::log("Error: " + SafeName::forLog(result.error));
             return;

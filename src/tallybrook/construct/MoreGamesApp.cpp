@@ -16,7 +16,7 @@
 #include "engine/io/FileRoots.h"
 #include "engine/io/Json.h"
 #include "engine/library/Library.h"
-#include "engine/net/WebClient.h"
+#include "engine/net/WebService.h"
 #include "src/tallybrook/TallyBrook.h"
 #include "src/tallybrook/construct/PictureDecode.h"
 #include "src/tallybrook/localization/LocTALLYBROOK.h"
@@ -71,9 +71,9 @@ MoreGamesApp::~MoreGamesApp() {
     *alive_ = false;
     if (ticker_) ticker_->removeEventListener(frameListener_);
     for (auto& record : queue_)
-        if (record->loader) engine::WebClient::instance().cancel(record->loader);
+        if (record->loader) engine::WebService::current().cancel(record->loader);
     for (auto& [key, record] : records_)
-        if (record->loader) engine::WebClient::instance().cancel(record->loader);
+        if (record->loader) engine::WebService::current().cancel(record->loader);
     if (auto st = stage_.lock()) {
         st->removeEventListener(pressListener_);
         st->removeEventListener(releaseListener_);
@@ -377,7 +377,7 @@ void MoreGamesApp::newGamesListFromServer(const Value& list) {
             } else if (GameInfo::isNewer(fresh->icon_last_update, it->second->icon_last_update) ||
                        fresh->featured != it->second->featured) {
                 changed = true;
-                if (it->second->loader) engine::WebClient::instance().cancel(it->second->loader);
+                if (it->second->loader) engine::WebService::current().cancel(it->second->loader);
                 std::erase(queue_, it->second);
                 it->second = fresh;
                 fresh->icon_loaded = false;
@@ -478,7 +478,7 @@ void MoreGamesApp::queueDownload(const std::shared_ptr<GameInfo>& record) {
 }
 
 void MoreGamesApp::startDownload(const std::shared_ptr<GameInfo>& record) {
-    auto& web = engine::WebClient::instance();
+    auto& web = engine::WebService::current();
     if (record->loader) web.cancel(record->loader);
     std::weak_ptr<bool> alive = alive_;
     std::weak_ptr<GameInfo> weak = record;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "engine/anim/Scheduler.h"
 #include "engine/anim/Timeouts.h"
 #include "engine/anim/Tweens.h"
+#include "engine/core/Clock.h"
 #include "engine/device/Application.h"
 #include "engine/display/DisplayEvents.h"
 #include "engine/display/MouseEvent.h"
@@ -120,4 +122,37 @@ TEST_F(HostTest, DumpListsNamedObjectsWithStageBounds) {
     host.stage()->addChild(root);
     std::string json = host.dumpJson();
     EXPECT_NE(json.find("\"path\": \"panel\""), std::string::npos) << json;
+}
+
+TEST_F(HostTest, TheAppsExitEndsTheRunAndTheRestOfItsScript) {
+    HeadlessHost host;
+    host.endOnAppExit();
+    host.steps(2);
+    Application::instance().exit();
+    EXPECT_TRUE(host.quitRequested());
+    host.steps(5);
+    EXPECT_EQ(host.loop().frames(), 2u);
+    // What follows the exit is never run: not even a line that would fail.
+    auto script = parseScript("click no.such.object\nscreenshot /nonexistent/folder/shot.png\n");
+    ASSERT_TRUE(script.ok());
+    EXPECT_EQ(runScript(script.commands, host), "");
+}
+
+TEST_F(HostTest, PacedRunsTakeTheirTimeAndStepTheSameFrames) {
+    auto run = [](bool realtime, std::vector<double>& seen) {
+        HeadlessHost host;
+        host.setRealtime(realtime);
+        auto probe = std::make_shared<Sprite>();
+        probe->addEventListener(DisplayEvents::ENTER_FRAME, [&](Event&) { seen.push_back(appClock().nowMs()); });
+        host.stage()->addChild(probe);
+        const auto start = std::chrono::steady_clock::now();
+        host.advance(300);
+        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    };
+    std::vector<double> fast, paced;
+    run(false, fast);
+    const double pacedMs = run(true, paced);
+    EXPECT_EQ(paced, fast);
+    EXPECT_EQ(paced.size(), 9u);
+    EXPECT_GE(pacedMs, 290.0) << "nine frames at 30 per second take 300 ms of wall time";
 }
