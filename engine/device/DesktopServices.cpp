@@ -2,12 +2,25 @@
 
 #include "engine/device/DesktopPrintJob.h"
 #include "engine/device/DesktopSaveDialog.h"
+#include "engine/device/NetworkState.h"
+#ifdef VAY_HAVE_GIO
+#include "engine/device/GioNetworkState.h"
+#endif
 
 namespace engine {
 
 void DesktopServices::pump() {
     SaveDialog::current().pump();
     PrintJob::current().pump();
+    NetworkState::pumpCurrent();
+}
+
+std::shared_ptr<NetworkState> openDesktopNetworkState() {
+#ifdef VAY_HAVE_GIO
+    return GioNetworkState::open();
+#else
+    return nullptr;
+#endif
 }
 
 void installDesktopServices() {
@@ -15,6 +28,7 @@ void installDesktopServices() {
     static DesktopPrintJob printJob;
     SaveDialog::setCurrent(&saveDialog);
     PrintJob::setCurrent(&printJob);
+    NetworkState::install(openDesktopNetworkState());
 }
 
 RecordingServices installRecordingServices() {
@@ -32,6 +46,7 @@ RecordingServices installRecordingServices() {
 void uninstallDesktopServices() {
     SaveDialog::setCurrent(nullptr);
     PrintJob::setCurrent(nullptr);
+    NetworkState::install(nullptr);
 }
 
 }  // namespace engine
