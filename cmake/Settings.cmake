@@ -7,6 +7,7 @@ set(VAY_TALLYBROOK_BASE "https://tallybrook.quorvane.com/" CACHE STRING "Base ad
 set(VAY_TALLYBROOK_GAME_KEY "" CACHE STRING "The game key given to the cross-promotion client")
 set(VAY_ADMOB_ANDROID_INTERSTITIAL "" CACHE STRING "Ad unit id of the Android interstitial")
 set(VAY_ADMOB_ANDROID_REWARDED "" CACHE STRING "Ad unit id of the Android rewarded ad")
+set(VAY_APPSTORE_ID "" CACHE STRING "The app's App Store id, given to the rating service off Android")
 set(VAY_APP_GROUP_KEY "20481537" CACHE STRING "Set-up key of the app-group shared-defaults store")
 set(VAY_PICTURE_MAX_PIXELS 16777216 CACHE STRING
   "Largest picture read from outside, in pixels (4096 x 4096); larger ones are refused unread")

@@ -4,6 +4,10 @@
 
 #include "engine/device/DesktopPrintJob.h"
 #include "engine/device/DesktopSaveDialog.h"
+#include "engine/device/NetworkState.h"
+#ifdef VAY_HAVE_GIO
+#include "engine/device/GioNetworkState.h"
+#endif
 
 namespace engine {
 
@@ -36,6 +40,15 @@ std::unique_ptr<Settled<DesktopPrintJob>>& filePrintJob() {
 void DesktopServices::pump() {
     SaveDialog::current().pump();
     PrintJob::current().pump();
+    NetworkState::pumpCurrent();
+}
+
+std::shared_ptr<NetworkState> openDesktopNetworkState() {
+#ifdef VAY_HAVE_GIO
+    return GioNetworkState::open();
+#else
+    return nullptr;
+#endif
 }
 
 void installDesktopServices() {
@@ -43,6 +56,7 @@ void installDesktopServices() {
     static DesktopPrintJob printJob;
     SaveDialog::setCurrent(&saveDialog);
     PrintJob::setCurrent(&printJob);
+    NetworkState::install(openDesktopNetworkState());
 }
 
 void installFileServices(const std::filesystem::path& pictures, const std::filesystem::path& documents) {
@@ -80,6 +94,7 @@ RecordingServices installRecordingServices() {
 void uninstallDesktopServices() {
     SaveDialog::setCurrent(nullptr);
     PrintJob::setCurrent(nullptr);
+    NetworkState::install(nullptr);
 }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop services that answer between frames (the save dialog and the
-// print job), installed together and pumped together. The host calls pump()
+// The desktop services that answer between frames (the save dialog, the
+// print job and the network state), installed together and pumped together. The host calls pump()
 // once per frame from its loop; it costs next to nothing when nothing waits.
 
 #include <filesystem>
@@ -16,7 +16,8 @@ public:
     static void pump();
 };
 
-// The game binary: a real file chooser (or the pictures folder) and the system printer.
+// The game binary: a real file chooser (or the pictures folder), the system printer and
+// the system's network monitor.
 void installDesktopServices();
 
 // Headless runs of the game binary: files, no chooser and no printer. A saved

@@ -22,6 +22,7 @@
 #include "src/ads/AdMobExtension.h"
 #include "src/ads/AdMobFullScreenAd.h"
 #include "src/ads/AdRequestSettings.h"
+#include "src/ads/DeviceCapabilities.h"
 #include "src/ads/Loading.h"
 #include "src/consent/BootUp.h"
 #include "src/shell/NNetwork.h"
@@ -108,7 +109,7 @@ AdMobAsV3::AdMobAsV3(std::shared_ptr<engine::Stage> stage, std::string androidBa
     adIsVisible = true;
 
     extension_ = AdMobExtension::current();
-    if (!extension_->isSupported()) {
+    if (!DeviceCapabilities::current().adsSupported()) {
         trace("AdMob is not supported on this platform.");
         return;
     }
@@ -145,7 +146,7 @@ void AdMobAsV3::resetForTests() {
     AdMobExtension::install(nullptr);
 }
 
-bool AdMobAsV3::isSupported() const { return extension_ && extension_->isSupported(); }
+bool AdMobAsV3::isSupported() const { return extension_ && DeviceCapabilities::current().adsSupported(); }
 
 std::weak_ptr<AdMobAsV3> AdMobAsV3::weakSelf() { return std::static_pointer_cast<AdMobAsV3>(weak_from_this().lock()); }
 
@@ -177,7 +178,7 @@ void AdMobAsV3::initAdmobNow() {
 void AdMobAsV3::initialisedHandler(Event&) {
     // The network initialises once; a repeated answer must not make a second set of ads.
     extension_->removeEventListener(AdMobExtension::INITIALISED, this, &AdMobAsV3::initialisedHandler);
-    const bool interstitials = extension_->interstitialsSupported();
+    const bool interstitials = DeviceCapabilities::current().interstitialsSupported();
     trace(std::string("initialisedHandler() called [interstitial support] : ") + word(interstitials) +
           " id: " + _interstitialId);
 
@@ -197,7 +198,8 @@ void AdMobAsV3::initialisedHandler(Event&) {
         }
     }
 
-    if (!_rewardId.empty() && rewardOverwriteByInterstitial && extension_->rewardedInterstitialsSupported()) {
+    if (!_rewardId.empty() && rewardOverwriteByInterstitial &&
+        DeviceCapabilities::current().rewardedInterstitialsSupported()) {
         rewardedInterstitialAd = extension_->createRewardedInterstitial();
         if (rewardedInterstitialAd) {
             rewardedInterstitialAd->setAdUnitId(_rewardId);
@@ -258,7 +260,7 @@ void AdMobAsV3::loadInterstitialAd(bool autoDisplay, int, bool preload) {
         trace("show ads false");
         return;
     }
-    if (!extension_ || !extension_->interstitialsSupported() || !interstitial) {
+    if (!extension_ || !DeviceCapabilities::current().interstitialsSupported() || !interstitial) {
         // Before the network has initialised there is no object to load either.
         trace("Interstitials Ad not supported");
         dispatchEvent(Event(FAILED_LOAD));
@@ -304,7 +306,7 @@ void AdMobAsV3::showInterstitialNow() {
 
 void AdMobAsV3::showInterstitialAd(bool displayLoadMc) {
     if (!showAds) return;
-    if (!extension_ || !extension_->interstitialsSupported()) {
+    if (!extension_ || !DeviceCapabilities::current().interstitialsSupported()) {
         trace("Interstitials not supported");
         dispatchEvent(Event(FAILED_LOAD));
         return;
@@ -519,7 +521,7 @@ void AdMobAsV3::setPreloaderActive() {
 void AdMobAsV3::showRewardAd() {
     if (!showAds) return;
     trace("ShowRewardAd() Interstitial Ad will be shown");
-    if (!extension_ || !extension_->rewardedInterstitialsSupported() || !rewardedInterstitialAd) {
+    if (!extension_ || !DeviceCapabilities::current().rewardedInterstitialsSupported() || !rewardedInterstitialAd) {
         trace("Reward Interstitial Ad not supported");
         _rewardReceived = false;
         dispatchEvent(Event(FAILED_LOAD));
@@ -566,7 +568,11 @@ void AdMobAsV3::onRewardLoaded(AdMobAdEvent&) {
 void AdMobAsV3::onRewardFailedToShow(AdMobAdEvent& event) {
     trace("ERROR receiving Reward Ad, error code: '" + std::to_string(event.errorCode) + "'");
     _rewardReceived = false;
+    // An ad that could not show is spent: as after a close, the next one may load, or every
+    // later unlock would wait for an ad that never comes.
+    _rewardAdLoaded = false;
     dispatchEvent(Event(FAILED_LOAD));
+    rewardVideoLoadNewOne();
 }
 
 void AdMobAsV3::onRewardLoadError(AdMobAdEvent& event) {

@@ -6,6 +6,7 @@
 #include "engine/display/DisplayObject.h"
 #include "engine/io/Json.h"
 #include "engine/net/UrlOpener.h"
+#include "src/ads/DeviceCapabilities.h"
 #include "src/ads/PushExtension.h"
 #include "src/consent/BootUp.h"
 #include "src/shell/NetworkInfoState.h"
@@ -54,7 +55,7 @@ NPushNotification::NPushNotification(std::shared_ptr<engine::DisplayObject> root
     } catch (const std::exception& e) {
         plog(std::string("ERROR : ") + e.what());
     }
-    if (service_->isSupported()) {
+    if (DeviceCapabilities::current().pushSupported()) {
         plog("service push notification set");
         service_->setup(PushExtension::Setup{});
     }
@@ -71,7 +72,7 @@ NPushNotification::~NPushNotification() {
 void NPushNotification::askAuthorisation() {
     const bool online = connected();
     plog(std::string("askAuthorisation : is connected  : ") + truth(online));
-    if (!service_->isSupported() || !online) {
+    if (!DeviceCapabilities::current().pushSupported() || !online) {
         plog("Firebase not supported");
         return;
     }

@@ -6,6 +6,7 @@
 #include "engine/device/Application.h"
 #include "engine/device/DeviceInfo.h"
 #include "engine/io/LocalStore.h"
+#include "src/ads/DeviceCapabilities.h"
 #include "src/ads/RatingExtension.h"
 #include "src/localization/LocalizationGAMETITLE.h"
 #include "src/localization/TextCase.h"
@@ -36,7 +37,7 @@ RateBoxExample::RateBoxExample(std::string appStoreId, std::string title, std::s
                                std::string laterLabel, std::string neverLabel, int launchesUntilPrompt,
                                int significantEventsUntilPrompt, int daysUntilPrompt, int daysBeforeReminding) {
     service_ = RatingExtension::shared();
-    if (!service_->isSupported()) {
+    if (!DeviceCapabilities::current().ratingSupported()) {
         rlog("RateBox is not supported on this platform (not android or ios!)");
         return;
     }
@@ -49,7 +50,7 @@ RateBoxExample::RateBoxExample(std::string appStoreId, std::string title, std::s
     NeverAskAgain = label(LocalizationGAMETITLE::IDS_TR_DO_NOT_ASK_AGAIN, neverLabel);
 
     using Store = RatingExtension::Store;
-    const Store store = service_->installerStore();
+    const Store store = DeviceCapabilities::current().installerStore();
     const bool ios = store == Store::AppStore || store == Store::Unidentified;
     service_->setApplicationId(ios ? RatingExtension::Implementation::Ios : RatingExtension::Implementation::Android,
                                appStoreId);
@@ -113,8 +114,8 @@ void RateBoxExample::incrementEventCounter() {
 void RateBoxExample::showRatingDialog() {
     if (!supported_) return;
     using Store = RatingExtension::Store;
-    const bool review = service_->isReviewSupported();
-    const Store store = service_->installerStore();
+    const bool review = DeviceCapabilities::current().inAppReviewSupported();
+    const Store store = DeviceCapabilities::current().installerStore();
     int counter = reviewControllerCounter();
     rlog("Showing dialog...");
     rlog(std::string("review is Supported : ") + truth(review));
@@ -154,7 +155,7 @@ bool RateBoxExample::didRateCurrentVersion() const {
 
 bool RateBoxExample::isRatingControllerLimitReached() const {
     if (!storage_) return false;
-    switch (service_->installerStore()) {
+    switch (DeviceCapabilities::current().installerStore()) {
         case RatingExtension::Store::AppStore:
             return reviewControllerCounter() > 3;
         case RatingExtension::Store::GooglePlay:

@@ -116,7 +116,7 @@ void AdvertConsent::loadConsent(int status) {
     engine::log("Adverts is supported");
     engine::log("Show Consent Status : " + std::to_string(status));
     ConsentRequestParameters params;
-    if (BootUp::instance()->approximativeRegion() == std::optional<std::string>("EU") && !ageToConsent_) {
+    if (underAgeTagForConsentRequest()) {
         engine::log("[AdvertConsent] setTagForUnderAgeOfConsent() : true");
         params.tagForUnderAgeOfConsent = true;
     }
@@ -170,6 +170,11 @@ void AdvertConsent::showConsentForm() {
         loadTFCSettings();
         complete();
     });
+}
+
+bool AdvertConsent::underAgeTagForConsentRequest() const {
+    return BootUp::exists() && BootUp::instance()->approximativeRegion() == std::optional<std::string>("EU") &&
+           !ageToConsent_;
 }
 
 int AdvertConsent::consentStatus() const {

@@ -65,6 +65,8 @@ public:
     void showConsentForm();
     // The service's status; -1 without the advertising extension.
     int consentStatus() const;
+    // The consent request carries the under-age tag: an EU player below the age of consent.
+    bool underAgeTagForConsentRequest() const;
 
     void setPublisherConsent(const std::optional<std::string>& text);
     void setPublisherLegitimateInterest(const std::optional<std::string>& text);

@@ -7,6 +7,7 @@
 #include "engine/display/DisplayEvents.h"
 #include "engine/display/TextField.h"
 #include "engine/library/Library.h"
+#include "src/ads/AdRequestSettings.h"
 #include "src/consent/AdId.h"
 #include "src/consent/AdvertConsent.h"
 #include "src/consent/IAdvertiserId.h"
@@ -18,6 +19,7 @@
 #include "src/shell/NetworkInfoState.h"
 #include "src/shell/main.h"
 #include "src/storage/AppGroup.h"
+#include "src/tallybrook/StorageInstalledGames.h"
 #include "src/tallybrook/TallyBrook.h"
 
 namespace {
@@ -134,6 +136,28 @@ void BootUp::initRoot(engine::Event&) {
     };
     privacy.consentDecisionsText = []() -> std::string {
         return AdvertConsent::exists() ? AdvertConsent::instance()->decisionsText() : "no advertising consent yet";
+    };
+    // After the consent button's form: the installed-games registry takes the new rights, and
+    // the log shows the request tags the child flags now give.
+    auto registry = [] { return std::dynamic_pointer_cast<StorageInstalledGames>(TallyBrook::storageInstalledGames); };
+    privacy.registryExists = [registry] { return registry() != nullptr; };
+    privacy.registryLoadStorageRights = [registry] {
+        if (auto r = registry()) r->loadStorageRights();
+    };
+    privacy.registryEnabledWrite = [registry] { return registry() && registry()->enabledWrite(); };
+    privacy.registryEnabledRead = [registry] { return registry() && registry()->enabledRead(); };
+    privacy.requestTagsText = [] {
+        AdMobRequestConfiguration configuration;
+        AdMobRequest request;
+        std::string rating = "T";
+        const std::string treatment =
+            AdRequestSettings::apply(AdRequestSettings::fromBootUp(), rating, configuration, request);
+        auto b = [](bool v) { return std::string(v ? "true" : "false"); };
+        const bool underAge = AdvertConsent::exists() && AdvertConsent::instance()->underAgeTagForConsentRequest();
+        return "tagForChildDirectedTreatment: " + b(configuration.tagForChildDirectedTreatment) +
+               " tagForUnderAgeOfConsent: " + b(configuration.tagForUnderAgeOfConsent) +
+               " nonPersonalizedAds: " + b(request.nonPersonalizedAds) + " (" + treatment + ")" +
+               " consent request tagForUnderAgeOfConsent: " + b(underAge);
     };
 
     auto root = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(parent());

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/device/NetworkState.h"
 #include "src/ads/AdMobAsV3.h"
-#include "src/shell/NetworkStateService.h"
 #include "src/tallybrook/TallyBrook.h"
 
 namespace {
@@ -13,23 +13,23 @@ const char* word(bool b) { return b ? "true" : "false"; }
 }  // namespace
 
 NetworkInfoState::NetworkInfoState(std::shared_ptr<AdMobAsV3> adMob)
-    : adMob_(adMob), service_(NetworkStateService::current()) {
-    if (service_) service_->addEventListener(NetworkStateService::CHANGE, this, &NetworkInfoState::changeHandler);
+    : adMob_(adMob), service_(engine::NetworkState::current()) {
+    if (service_) service_->addEventListener(engine::NetworkState::CHANGE, this, &NetworkInfoState::changeHandler);
 }
 
 NetworkInfoState::~NetworkInfoState() {
-    if (service_) service_->removeEventListener(NetworkStateService::CHANGE, this, &NetworkInfoState::changeHandler);
+    if (service_) service_->removeEventListener(engine::NetworkState::CHANGE, this, &NetworkInfoState::changeHandler);
     if (auto ad = adMob_.lock()) ad->removeEventListener(AdMobAsV3::ACTIVATE_ON, this, &NetworkInfoState::onActivateOn);
 }
 
-bool NetworkInfoState::isSupported() { return NetworkStateService::current() != nullptr; }
+bool NetworkInfoState::isSupported() { return engine::NetworkState::current() != nullptr; }
 
 bool NetworkInfoState::isReachable() {
-    const auto& service = NetworkStateService::current();
+    const auto& service = engine::NetworkState::current();
     return service && service->reachable();
 }
 
-void NetworkInfoState::resetForTests() { NetworkStateService::install(nullptr); }
+void NetworkInfoState::resetForTests() { engine::NetworkState::install(nullptr); }
 
 void NetworkInfoState::changeHandler(engine::Event&) {
     trace("inApp_networkInfo_changeHandler calle");

@@ -11,7 +11,9 @@
 #include "engine/display/Sprite.h"
 
 class AdMobAsV3;
-class NetworkStateService;
+namespace engine {
+class NetworkState;
+}
 
 class NetworkInfoState : public engine::Sprite {
 public:
@@ -36,7 +38,7 @@ private:
     void reload();
 
     std::weak_ptr<AdMobAsV3> adMob_;
-    std::shared_ptr<NetworkStateService> service_;
+    std::shared_ptr<engine::NetworkState> service_;
     bool _inited = false;
     bool previous_ = false;
 };

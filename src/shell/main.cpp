@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <exception>
+#include <optional>
 
 #include "engine/BuildSettings.h"
 #include "engine/anim/Timer.h"
@@ -24,6 +25,7 @@
 #include "src/ads/AdMobAsV3.h"
 #include "src/ads/NPushNotification.h"
 #include "src/ads/RateBoxExample.h"
+#include "src/consent/AdvertConsent.h"
 #include "src/consent/BootUp.h"
 #include "src/localization/LocalizationGAMETITLE.h"
 #include "src/shell/GameContent.h"
@@ -43,10 +45,10 @@ namespace {
 using engine::Event;
 using engine::Value;
 
-// Ad unit ids are settings of the build; the App Store id is empty on this platform.
+// Ad unit ids and the App Store id are settings of the build.
 constexpr const char* kAndroidInterstitialId = buildsettings::kAdMobAndroidInterstitial;
 constexpr const char* kAndroidRewardId = buildsettings::kAdMobAndroidRewarded;
-constexpr const char* kAppStoreId = "";
+constexpr const char* kAppStoreId = buildsettings::kAppStoreId;
 
 constexpr double kMaskFadeSeconds = 1.5;
 constexpr double kMaskRemoveMs = 2000;
@@ -152,10 +154,13 @@ void main::frame1() {
     timerPreloaderFirebase->addEventListener(engine::TimerEvent::TIMER, this, &main::guardTick);
     timerPreloaderFirebase->start();
 
+    // Push registration follows the advertising consent's personalised-selection decision.
+    NPushNotification::selectPersonalisedAdsSupported = [] {
+        return AdvertConsent::exists() && AdvertConsent::instance()->selectPersonalisedAdsSupported();
+    };
     BootUp::instance()->addEventListener(BootUp::CONSENT_ACQUIRE, this, &main::startFirebase);
 
-    TallyBrook::init(std::static_pointer_cast<engine::DisplayObjectContainer>(self()),
-                     buildsettings::kTallyBrookGameKey);
+    TallyBrook::init(std::static_pointer_cast<engine::DisplayObjectContainer>(self()), gameKey());
     tallybrookInterstitial = false;
     auto& hub = TallyBrook::DISPACHER();
     hub.addEventListener(TallyBrook::MOREAPPS_CLICKED, this, &main::talMoreAppsClicked, 10);
@@ -278,6 +283,17 @@ void main::doLoadGame() {
 
 void main::initCover() { instanse = this; }
 
+namespace {
+std::optional<std::string>& gameKeySlot() {
+    static std::optional<std::string> key;
+    return key;
+}
+}  // namespace
+
+std::string main::gameKey() { return gameKeySlot().value_or(buildsettings::kTallyBrookGameKey); }
+
+void main::setGameKeyForTests(std::optional<std::string> key) { gameKeySlot() = std::move(key); }
+
 // ---------------------------------------------------------------- screens
 
 void main::bindButton(std::string_view name, void (main::*handler)(Event&)) {
@@ -316,6 +332,9 @@ void main::frame2() {
     setHidden(child("buyCoinBtn"));
     placeToggles(-12, 7, 62, 7);
     bindButton("play_btn", &main::onPlay);
+    // Without a game key the cross-promotion server refuses the client: no link rather than
+    // a link that does nothing.
+    if (auto more = child("moreGamesBtn")) more->setVisible(!gameKey().empty());
 }
 
 void main::onPlay(Event& event) {
@@ -356,7 +375,8 @@ void main::onGame1(Event&) {
 
 void main::onGame2(Event&) {
     playSound("click");
-    gotoAndStop("levelselect");
+    // "levelselect" is this very screen: the spa card leads on to the spa's level screen.
+    gotoAndStop("game2");
 }
 
 void main::frame6() {

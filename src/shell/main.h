@@ -6,7 +6,7 @@
 // Frame layout (labels in quotes; the clip definition is assets/clips/shell/main.json):
 //   1              preloader: start-up and the progress bar `bar_content`
 //   2 "start"      start screen: Play, rate-us, the toggles
-//   3 "levelselect" mode choice: `game1_mc` opens the chooser, `game2_mc` leads to "levelselect"
+//   3 "levelselect" mode choice: `game1_mc` opens the chooser, `game2_mc` leads to "game2"
 //   4 "game2_level1" foot spa, first level (`cleanbg`)
 //   5 "levelselectpage" the mode-choice backdrop the chooser opens over (no script of its own)
 //   6 "game2"      foot-spa level screen: `play1`, `play2`
@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -84,6 +85,10 @@ public:
     void btnLinkHandler(engine::Event* event = nullptr);
     void tallybrookMoreGames();
     void initCover();
+
+    // The cross-promotion game key: the build setting, unless a test gave another.
+    static std::string gameKey();
+    static void setGameKeyForTests(std::optional<std::string> key);
 
     // --- house-ad handlers (on TallyBrook's event hub) ---
     void talMoreAppsClicked(engine::Event& event);

@@ -1,12 +1,14 @@
 #include "src/tallybrook/PicLoader.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/core/Log.h"
 #include "engine/display/Bitmap.h"
 #include "engine/display/BitmapData.h"
 #include "engine/display/DisplayEvents.h"
 #include "engine/display/Sprite.h"
+#include "engine/io/Digest.h"
 #include "engine/media/JpegCodec.h"
 #include "engine/media/PngCodec.h"
 #include "engine/net/WebService.h"
@@ -62,19 +64,27 @@ bool PicLoader::isServicePicture(std::string_view name) {
     return SafeName::isPlainName(name.substr(prefix.size()));
 }
 
+bool PicLoader::isSecureAddress(std::string_view name) {
+    constexpr std::string_view scheme = "https://";
+    if (name.size() > MAX_ADDRESS || name.substr(0, scheme.size()) != scheme) return false;
+    const std::string_view rest = name.substr(scheme.size());
+    const std::size_t hostEnd = rest.find_first_of("/?#");
+    const std::string_view host = rest.substr(0, hostEnd);
+    if (host.empty()) return false;
+    // A host name (and port): no user part, nothing a request line could be split with.
+    for (unsigned char c : host)
+        if (!(std::isalnum(c) || c == '.' || c == '-' || c == ':')) return false;
+    for (unsigned char c : rest)
+        if (c <= 0x20 || c == 0x7F || c == '\\') return false;
+    return true;
+}
+
+bool PicLoader::mayFetch(std::string_view name) { return isServicePicture(name) || isSecureAddress(name); }
+
 std::optional<std::string> PicLoader::fileNameOf(std::string_view name) {
-    if (!isServicePicture(name)) return std::nullopt;
-    std::string file(name);
-    for (char& c : file) {
-        if (c == ':')
-            c = '@';
-        else if (c == '/')
-            c = '#';
-        else if (c == '.')
-            c = '$';
-    }
-    if (file.size() > 255) return std::nullopt;
-    return file;
+    if (!mayFetch(name)) return std::nullopt;
+    // The address never becomes a path itself, whatever it holds.
+    return engine::sha256Hex(name);
 }
 
 std::shared_ptr<engine::BitmapData> PicLoader::inMemory(const std::string& name) const {
@@ -95,8 +105,8 @@ void PicLoader::replaceBmd(const std::shared_ptr<engine::Bitmap>& bitmap, int wi
         applySize(*bitmap, width, height);
         return;
     }
-    // Neither a built-in nor one of the service's pictures: nothing to wait for.
-    if (!isServicePicture(name)) {
+    // Neither a built-in nor a picture that may be fetched: nothing to wait for.
+    if (!mayFetch(name)) {
         engine::log("[PicLoader] refused picture name " + SafeName::forLog(name));
         return;
     }

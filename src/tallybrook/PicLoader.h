@@ -55,11 +55,17 @@ public:
     // height to the values that are not −1.
     void replaceBmd(const std::shared_ptr<engine::Bitmap>& bitmap, int width, int height, const std::string& name);
 
-    // The file name of a picture: ":" → "@", "/" → "#", "." → "$"; nothing for a name
-    // that may not become a file (or a request).
+    // Longest picture address taken from a reply.
+    static constexpr std::size_t MAX_ADDRESS = 2048;
+
+    // The file name of a picture: the SHA-256 of its address in hexadecimal; nothing for a
+    // name that may not be fetched.
     static std::optional<std::string> fileNameOf(std::string_view name);
-    // Whether the name may be fetched: an address of the service's uploaded pictures.
+    // Whether the name may be fetched: an address of the service's uploaded pictures, or a
+    // well-formed https address on any host (creatives may live on a delivery network).
+    static bool mayFetch(std::string_view name);
     static bool isServicePicture(std::string_view name);
+    static bool isSecureAddress(std::string_view name);
     static bool isBuiltIn(std::string_view name);
 
     engine::FileRoot root() const { return root_; }

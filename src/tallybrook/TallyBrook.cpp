@@ -336,11 +336,7 @@ void TallyBrook::getAuthReply(const std::string& text) {
     if (!success || !success->toBool()) throw std::runtime_error(ERROR_AUTH);
 
     // Backgrounds: only plain upload ids become addresses.
-    auto background = [&](const char* key) {
-        const Value* id = field(reply, key);
-        if (!id || !id->isText()) return std::string();
-        return Path::icon(id->asText()).value_or(std::string());
-    };
+    auto background = [&](const char* key) { return Path::icon(field(reply, key)).value_or(std::string()); };
     bannerBackgroundH = background("image_h");
     bannerBackgroundV = background("image_v");
     if (s.banner) s.banner->backgroundsArrived(bannerBackgroundH, bannerBackgroundV);
@@ -355,9 +351,9 @@ void TallyBrook::getAuthReply(const std::string& text) {
     const Value* moreapps = field(reply, "moreapps");
     if (!moreapps) throw std::runtime_error("TallyBrook.getAuth: the reply has no moreapps");
     if (s.moreGames) s.moreGames->newGamesListFromServer(*moreapps);
+    // A reply may carry no house interstitial; the more-games list stands on its own.
     const Value* interstitials = field(reply, "interstitials");
-    if (!interstitials) throw std::runtime_error("TallyBrook.getAuth: the reply has no interstitials");
-    if (s.interstitial) s.interstitial->newGamesListFromServer(*interstitials, true);
+    if (interstitials && s.interstitial) s.interstitial->newGamesListFromServer(*interstitials, true);
 
     const Value* total = field(*moreapps, "total");
     if (!total || intOf(total) <= 0) {

@@ -10,7 +10,7 @@
 #include "src/ads/AdMobAsV3.h"
 #include "src/shell/NNetwork.h"
 #include "src/shell/NNetworkDialog.h"
-#include "src/shell/NetworkStateService.h"
+#include "engine/device/NetworkState.h"
 #include "src/shell/Symbol127_6.h"
 #include "src/shell/main.h"
 #include "tests/ads/AdsFixture.h"
@@ -30,7 +30,7 @@ protected:
         record(AdMobAsV3::FAILED_LOAD);
         record(AdMobAsV3::REWARDED_CLOSED);
     }
-    void TearDown() override { NetworkStateService::install(nullptr); }
+    void TearDown() override { engine::NetworkState::install(nullptr); }
 
     int flag() const { return game->root()->_storage->data()["ad1"].toInt(); }
     // The flag as a fresh read of the store file sees it.
@@ -134,7 +134,7 @@ TEST_F(Unlock, AFailureAtOnceComesWithNoRewardAfterAnEarlierOne) {
 }
 
 TEST_F(Unlock, OfflineTheNoNetworkDialogOpens) {
-    NetworkStateService::install(std::make_shared<NetworkStateService>(false));
+    engine::NetworkState::install(std::make_shared<engine::RecordingNetworkState>(false));
     NNetwork::resetForTests();
     ASSERT_TRUE(tap());
     EXPECT_EQ(heard(AdMobAsV3::FAILED_LOAD), 1);
@@ -145,7 +145,7 @@ TEST_F(Unlock, OfflineTheNoNetworkDialogOpens) {
 }
 
 TEST_F(Unlock, OnlineNoDialogOpens) {
-    NetworkStateService::install(std::make_shared<NetworkStateService>(true));
+    engine::NetworkState::install(std::make_shared<engine::RecordingNetworkState>(true));
     NNetwork::resetForTests();
     ASSERT_TRUE(tap());
     EXPECT_EQ(heard(AdMobAsV3::FAILED_LOAD), 1);

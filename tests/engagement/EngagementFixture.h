@@ -20,7 +20,7 @@
 #include "src/ads/ScriptedPushExtension.h"
 #include "src/ads/ScriptedRatingExtension.h"
 #include "src/shell/NetworkInfoState.h"
-#include "src/shell/NetworkStateService.h"
+#include "engine/device/NetworkState.h"
 #include "src/shell/main.h"
 #include "tests/support/GameHarness.h"
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/io/LocalStore.h"
 #include "src/consent/BootUp.h"
 #include "tests/engagement/EngagementFixture.h"
 
@@ -9,13 +10,15 @@ class PushTest : public EngagementFixture {
 protected:
     void SetUp() override {
         EngagementFixture::SetUp();
-        NetworkStateService::install(std::make_shared<NetworkStateService>(true));
+        // Offline through start-up, so the root's own push object stays out of these tests.
+        engine::NetworkState::install(std::make_shared<engine::RecordingNetworkState>(false));
         toStartScreenPastGuard();
+        std::static_pointer_cast<engine::RecordingNetworkState>(engine::NetworkState::current())->setReachable(true);
         game->root()->preloaderActive = false;
     }
     void TearDown() override {
         pushObject.reset();
-        NetworkStateService::install(nullptr);
+        engine::NetworkState::install(nullptr);
         EngagementFixture::TearDown();
     }
     // Push made with the root, consent allowing personalised ad selection or not.
@@ -59,7 +62,7 @@ TEST_F(PushTest, NothingHappensWithoutServiceNetworkOrConsent) {
         push->supported = c.supported;
         push->status = Status::Authorised;
         push->consent.reset();
-        NetworkStateService::current()->setReachable(c.online);
+        std::static_pointer_cast<engine::RecordingNetworkState>(engine::NetworkState::current())->setReachable(c.online);
         game->root()->preloaderActive = false;
         ask(c.consent);
         EXPECT_EQ(logged("[NPushNotification] Firebase not supported"), c.notSupportedLine) << c.what;
@@ -190,13 +193,27 @@ TEST_F(PushTest, OtherNotificationsOnlyLog) {
     EXPECT_TRUE(logged(" Notification View "));
 }
 
-TEST_F(PushTest, RootAsksAtConsentThroughTheSeam) {
-    // A fresh start with the decision allowing push and the permission already granted.
-    push->status = Status::Authorised;
-    NPushNotification::selectPersonalisedAdsSupported = [] { return true; };
-    game.reset();
-    game = std::make_unique<GameHarness>();
-    ASSERT_TRUE(game->toStartScreen());
-    EXPECT_TRUE(logged("startFirebase consent acquired"));
-    EXPECT_EQ(push->registrations, 1);
+TEST_F(PushTest, StartUpHandsTheConsentDecisionToPushAuthorisation) {
+    // Fresh starts with the permission already granted: start-up itself links push to the
+    // advertising consent, which allows personalised selection outside the EU and refuses it
+    // inside the EU without the publisher's purpose 4.
+    for (const bool eu : {false, true}) {
+        SCOPED_TRACE(eu ? "EU" : "outside the EU");
+        push->status = Status::Authorised;
+        push->registrations = 0;
+        NPushNotification::selectPersonalisedAdsSupported = nullptr;
+        game.reset();
+        GameHarness::Options options;
+        options.addRoot = false;
+        game = std::make_unique<GameHarness>(options);
+        if (eu) {
+            auto consent = engine::LocalStore::getLocal("talEU");
+            consent->data()["level"] = engine::Value(engine::ValueMap{{"int_agree", 1}, {"str_country", "EU"}});
+        }
+        game->addRoot();
+        ASSERT_TRUE(game->toStartScreen());
+        EXPECT_TRUE(logged("startFirebase consent acquired"));
+        ASSERT_TRUE(NPushNotification::selectPersonalisedAdsSupported);
+        EXPECT_EQ(push->registrations, eu ? 0 : 1);
+    }
 }

@@ -7,7 +7,7 @@
 #include "src/ads/AdMobAsV3.h"
 #include "src/consent/BootUp.h"
 #include "src/shell/NetworkInfoState.h"
-#include "src/shell/NetworkStateService.h"
+#include "engine/device/NetworkState.h"
 #include "src/shell/main.h"
 #include "tests/overlay/OverlayFixture.h"
 
@@ -17,8 +17,8 @@ class Network : public OverlayFixture {
 protected:
     // Start-up with a network-state service that starts in `reachable`.
     void startWithService(bool reachable) {
-        service = std::make_shared<NetworkStateService>(reachable);
-        NetworkStateService::install(service);
+        service = std::make_shared<engine::RecordingNetworkState>(reachable);
+        engine::NetworkState::install(service);
         start();
         game->frames(3);  // start-up makes the watcher
         ASSERT_TRUE(watcher());
@@ -27,7 +27,7 @@ protected:
     int reloadsNow() const { return logCount("[NetworkInfoState] reload admob now"); }
     int reloadsOnActivate() const { return logCount("[NetworkInfoState] reload admobActivateBackOn"); }
 
-    std::shared_ptr<NetworkStateService> service;
+    std::shared_ptr<engine::RecordingNetworkState> service;
 };
 
 TEST_F(Network, WithoutAServiceTheWatcherIsIdleAndReportsNoConnection) {
@@ -38,10 +38,10 @@ TEST_F(Network, WithoutAServiceTheWatcherIsIdleAndReportsNoConnection) {
     EXPECT_FALSE(NetworkInfoState::isSupported());
     EXPECT_FALSE(w->isConnected());
     // A service installed later is not the one the watcher was made with.
-    NetworkStateService::install(std::make_shared<NetworkStateService>(false));
-    NetworkStateService::current()->setReachable(true);
-    NetworkStateService::current()->setReachable(false);
-    NetworkStateService::current()->setReachable(true);
+    engine::NetworkState::install(std::make_shared<engine::RecordingNetworkState>(false));
+    std::static_pointer_cast<engine::RecordingNetworkState>(engine::NetworkState::current())->setReachable(true);
+    std::static_pointer_cast<engine::RecordingNetworkState>(engine::NetworkState::current())->setReachable(false);
+    std::static_pointer_cast<engine::RecordingNetworkState>(engine::NetworkState::current())->setReachable(true);
     EXPECT_EQ(logCount("[NetworkInfoState] inApp_networkInfo_changeHandler"), 0);
     EXPECT_FALSE(w->inited());
 }

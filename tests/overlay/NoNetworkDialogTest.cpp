@@ -8,7 +8,7 @@
 #include "src/shell/CaptionClip.h"
 #include "src/shell/NNetwork.h"
 #include "src/shell/NNetworkDialog.h"
-#include "src/shell/NetworkStateService.h"
+#include "engine/device/NetworkState.h"
 #include "src/shell/main.h"
 #include "tests/overlay/OverlayFixture.h"
 
@@ -18,8 +18,8 @@ class NoNetwork : public OverlayFixture {
 protected:
     void startWith(bool reachable, bool withService = true) {
         if (withService) {
-            service = std::make_shared<NetworkStateService>(reachable);
-            NetworkStateService::install(service);
+            service = std::make_shared<engine::RecordingNetworkState>(reachable);
+            engine::NetworkState::install(service);
         }
         toStartScreen();
         more = game->library().create(CaptionClip::MORE_GAMES_BUTTON);
@@ -36,7 +36,7 @@ protected:
             if (auto d = std::dynamic_pointer_cast<NNetworkDialog>(game->stage().getChildAt(i))) found.push_back(d);
         return found;
     }
-    std::shared_ptr<NetworkStateService> service;
+    std::shared_ptr<engine::RecordingNetworkState> service;
     std::shared_ptr<engine::DisplayObject> more;
 };
 
@@ -63,7 +63,7 @@ TEST_F(NoNetwork, OnlineOrWithoutAServiceTheLinkOpensTheMoreGamesPanel) {
     ASSERT_TRUE(game->click("moreGames"));
     EXPECT_TRUE(dialogsOnStage().empty());
     EXPECT_EQ(logCount("btnLinkHandler called"), 1);
-    NetworkStateService::install(nullptr);
+    engine::NetworkState::install(nullptr);
     ASSERT_TRUE(game->click("moreGames"));
     EXPECT_TRUE(dialogsOnStage().empty());
     EXPECT_EQ(logCount("btnLinkHandler called"), 2);

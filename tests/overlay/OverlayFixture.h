@@ -12,7 +12,9 @@
 #include "tests/support/GameHarness.h"
 
 class LeaveUi;
-class NetworkStateService;
+namespace engine {
+class RecordingNetworkState;
+}
 
 class OverlayFixture : public ::testing::Test {
 protected:

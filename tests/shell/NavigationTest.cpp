@@ -91,11 +91,15 @@ TEST_F(Navigation, ChooserChoicesReachBothGames) {
     }
 }
 
-TEST_F(Navigation, ModeChoiceSecondCardStaysOnLevelSelect) {
-    game.root()->gotoAndStop("levelselect");
+TEST_F(Navigation, ModeChoiceSpaCardLeadsToTheSpaLevelScreen) {
+    ASSERT_TRUE(game.press("play_btn"));
+    ASSERT_EQ(game.rootLabel(), "levelselect");
     ASSERT_TRUE(game.press("game2_mc"));
-    EXPECT_EQ(game.rootLabel(), "levelselect");
+    EXPECT_EQ(game.rootLabel(), "game2");
     EXPECT_TRUE(game.mixer().newest("click"));
+    ASSERT_TRUE(game.press("play1"));
+    EXPECT_EQ(game.rootLabel(), "game2_level1");
+    EXPECT_TRUE(game.find("cleanbg"));
 }
 
 TEST_F(Navigation, ChooserEventWithoutLabelLeadsToTheToenailChain) {

@@ -16,6 +16,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/LocalStore.h"
 #include "engine/library/DisplayTreeDump.h"
+#include "engine/net/WebClient.h"
 #include "engine/media/Sound.h"
 #include "src/GameClasses.h"
 #include "src/ads/AdMobAsV3.h"
@@ -35,6 +36,7 @@
 #include "src/studio/UISlotPage2.h"
 #include "src/tallybrook/TallyBrook.h"
 #include "src/tallybrook/construct/TallybrookSlot.h"
+#include "src/tallybrook/utils/Path.h"
 
 #ifndef VAY_SOURCE_DIR
 #define VAY_SOURCE_DIR "."
@@ -65,6 +67,7 @@ void GameHarness::resetGame() {
     engine::DeviceInfo::setFacts(engine::DeviceFacts{});
     engine::TextMeasurer::install(nullptr);
     main::instanse = nullptr;
+    main::setGameKeyForTests(std::nullopt);
     BootUp::resetForTests();
     PrivacyPolicy::resetForTests();
     TalPicBase::resetForTests();
@@ -91,7 +94,12 @@ GameHarness::GameHarness(Options options) : library_(assetRoot()) {
     dataDir_ = freshDataFolder();
     engine::DataFolder::setRoot(dataDir_);
     // Never the internet: nothing listens on port 9 of the loopback (tests may point it elsewhere).
-    PrivacyPolicy::setWebHostForTests("http://127.0.0.1:9/");
+    PrivacyPolicy::setWebHostForTests(options.publisherBase.empty() ? "http://127.0.0.1:9/" : options.publisherBase);
+    if (!options.publisherBase.empty()) {
+        Path::setBaseForTests(options.publisherBase);
+        engine::WebClient::instance().setAllowHttp(true);
+    }
+    main::setGameKeyForTests(options.gameKey);
     if (options.returningPlayer) {
         auto consent = engine::LocalStore::getLocal("talEU");
         consent->data()["level"] = engine::Value(engine::ValueMap{{"int_agree", 1}});
@@ -122,6 +130,9 @@ GameHarness::~GameHarness() {
     resetGame();
     engine::Sound::install(nullptr);
     PrivacyPolicy::setWebHostForTests("");
+    engine::WebClient::instance().cancelAll();
+    engine::WebClient::instance().setAllowHttp(false);
+    Path::setBaseForTests("");
     if (engine::Library::shared() == &library_) engine::Library::setShared(nullptr);
     engine::DataFolder::setRoot({});
     std::error_code ec;
@@ -139,6 +150,13 @@ engine::Stage& GameHarness::stage() { return *host_->stage(); }
 void GameHarness::advance(double ms) { host_->advance(ms); }
 
 void GameHarness::frames(int n) { host_->steps(n); }
+
+void GameHarness::settle(int n, int waitMs) {
+    for (int i = 0; i < n; ++i) {
+        engine::WebClient::instance().pumpUntilIdle(waitMs);
+        host_->step();
+    }
+}
 
 bool GameHarness::toStartScreen(double limitMs) {
     const double frameMs = host_->frameMs();

@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,9 +42,17 @@ public:
         bool returningPlayer = true;
         // Put the root on the stage now (off: call addRoot() after preparing stores).
         bool addRoot = true;
+        // The publisher's servers (consent endpoint, privacy page, cross-promotion service) at
+        // this address, plain http allowed: the loopback simulator's baseUrl(). Empty: nowhere.
+        std::string publisherBase = {};
+        // The cross-promotion game key the root records; unset: the build's (usually none).
+        std::optional<std::string> gameKey = {};
         // Extra library classes (test screens, fakes), registered after the game's own.
         std::function<void(engine::Library&)> registerExtra;
     };
+
+    // Steps `n` frames, giving the network up to `waitMs` of real time before each to answer.
+    void settle(int n, int waitMs = 200);
 
     GameHarness();
     explicit GameHarness(Options options);

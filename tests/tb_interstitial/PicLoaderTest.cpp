@@ -32,15 +32,20 @@ protected:
     }
 };
 
-TEST_F(PicLoaderTest, FileNamesReplaceColonSlashAndPoint) {
-    const std::string base = sim().baseUrl();  // http://127.0.0.1:PORT/
-    std::string expected = base + "images/uploads/creative_104_133.jpg";
-    for (char& c : expected) c = c == ':' ? '@' : c == '/' ? '#' : c == '.' ? '$' : c;
-    EXPECT_EQ(PicLoader::fileNameOf(upload("creative_104_133.jpg")), expected);
-    EXPECT_EQ(expected.find_first_of(":/."), std::string::npos);
+TEST_F(PicLoaderTest, FileNamesAreDigestsOfTheAddressNeverTheAddress) {
+    const std::string address = upload("creative_104_133.jpg");
+    const auto file = PicLoader::fileNameOf(address);
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->size(), 64u);
+    EXPECT_EQ(file->find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_EQ(PicLoader::fileNameOf(address), file) << "the same address, the same file";
+    EXPECT_NE(PicLoader::fileNameOf(upload("creative_104_150.jpg")), file);
+    // A known digest, so the name stays the same from build to build.
+    EXPECT_EQ(PicLoader::fileNameOf("https://cdn.example/a.jpg"),
+              "90e24fd0886759f1aa5c244dfa43a46a0068cdbd5a42b1489bf032158a3f5cf0");
 }
 
-TEST_F(PicLoaderTest, NamesFromRepliesMustBeTheServicesPlainPictureNames) {
+TEST_F(PicLoaderTest, NamesFromRepliesMustBeServicePicturesOrHttpsAddresses) {
     struct Case {
         std::string name;
         bool accepted;
@@ -53,12 +58,21 @@ TEST_F(PicLoaderTest, NamesFromRepliesMustBeTheServicesPlainPictureNames) {
         {uploads + "x.png?y=1", false},
         {uploads + "a\\b.png", false},
         {uploads, false},
-        {"https://elsewhere.example/images/uploads/x.png", false},
+        {"https://elsewhere.example/images/uploads/x.png", true},
+        {"https://cdn.example:8443/c/creative.jpg?v=2", true},
+        {"https://cdn.example/../../etc/passwd", true},  // a request, never a path
+        {"https://", false},
+        {"https:///x.png", false},
+        {"https://user@host.example/x.png", false},
+        {"https://host.example/a b.png", false},
+        {"https://host.example/a\nb.png", false},
+        {"http://elsewhere.example/x.png", false},
+        {"https://host.example/" + std::string(PicLoader::MAX_ADDRESS, 'a'), false},
         {"file:///etc/passwd", false},
         {"close_133.png", false},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PicLoader::isServicePicture(c.name), c.accepted) << c.name;
+        EXPECT_EQ(PicLoader::mayFetch(c.name), c.accepted) << c.name;
         EXPECT_EQ(PicLoader::fileNameOf(c.name).has_value(), c.accepted) << c.name;
     }
 }
@@ -66,7 +80,7 @@ TEST_F(PicLoaderTest, NamesFromRepliesMustBeTheServicesPlainPictureNames) {
 TEST_F(PicLoaderTest, RefusedNameTouchesNeitherNetworkNorWaitingLists) {
     PicLoader pics(false);
     auto b = bitmap();
-    pics.replaceBmd(b, -1, -1, "https://elsewhere.example/images/uploads/x.png");
+    pics.replaceBmd(b, -1, -1, "file:///etc/passwd");
     pics.replaceBmd(b, -1, -1, "");
     frames(3);
     EXPECT_TRUE(pics.downloads().empty());

@@ -3,8 +3,9 @@
 
 Frame layout of the root (labels in quotes):
   1  preloader ............ bg_preloader, bar_content
-  2  "start" .............. start screen: play_btn, rateus_btn, totscoremc, buyCoinBtn
-  3  "levelselect" ........ mode choice: game1_mc (opens the chooser), game2_mc
+  2  "start" .............. start screen: play_btn, rateus_btn, totscoremc, buyCoinBtn, moreGamesBtn,
+                           the settings button's holder privacyTxtMc_21; mcMarket (hidden) on 2-3
+  3  "levelselect" ........ mode choice: game1_mc (opens the chooser), game2_mc (to "game2")
   4  "game2_level1" ....... foot spa, level 1: cleanbg
   5  "levelselectpage" .... the mode-choice backdrop the chooser (transMc) opens over
   6  "game2" .............. foot-spa level screen: play1, play2
@@ -74,6 +75,13 @@ root = {
         sym("totscoremc", "ScorePlate", 1010, 16, frames=[2, 3]),
         sym("buyCoinBtn", "Symbol510copy_60", 980, 660, frames=[2, 3]),
         sym("langBox", "LanguagesComboBox_20", 24, 696, frames=2),  # language picker's holder
+        # The more-games link (hidden by the start screen's script in a build without a game key).
+        sym("moreGamesBtn", "copiebase_background_button22_504", 870, 452, frames=2),
+        # The store dialog: nothing opens it, so it waits hidden on the screens that hide the
+        # coin plate and the coin button, covering no control.
+        sym("mcMarket", "McMarket", 240, 144, frames=[2, 3], visible=False),
+        # The settings button's holder, in the free top-right corner (the toggles take the left).
+        sym("privacyTxtMc_21", "privacyTxtMc_21", 1200, 40, frames=2),
         # mode choice
         sym("game1_mc", "ModeCardNail", 90, 190, frames=3),
         sym("game2_mc", "ModeCardSpa", 710, 190, frames=3),

@@ -24,10 +24,8 @@ Frame1::Frame1(const engine::Value& game, double size)
 
 void Frame1::startLoading() {
     addChild(holder_);
-    const engine::Value* icon = game_.find("icon");
-    if (!icon || !icon->isText()) return;
-    // Only a plain upload id becomes an address of the service.
-    if (auto url = Path::icon(icon->asText()))
+    // Only a plain upload id (text or number) becomes an address of the service.
+    if (auto url = Path::icon(game_.find("icon")))
         LoadThumb::load(*url, holder_, false, false, size_, std::static_pointer_cast<Frame1>(shared_from_this()));
 }
 
