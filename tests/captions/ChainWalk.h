@@ -24,6 +24,7 @@
 #include "src/studio/UITransitionPage.h"
 #include "src/shell/SoundPlayControllevel2.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/WaitFor.h"
 
 class ChainWalk : public ::testing::Test {
 protected:
@@ -39,11 +40,7 @@ protected:
 
     template <class F>
     bool waitFor(F done, double ms = 6000) {
-        for (double t = 0; t < ms; t += game.host().frameMs()) {
-            if (done()) return true;
-            game.frames(1);
-        }
-        return done();
+        return ::waitFor(game, done, ms);
     }
 
     void tapAt(engine::Point p) {

@@ -20,6 +20,7 @@
 #include "src/spa/Symbol21_120.h"
 #include "src/studio/UITransitionPage.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/WaitFor.h"
 
 class SpaFixture : public ::testing::Test {
 protected:
@@ -115,11 +116,7 @@ protected:
     // Waits (at most `ms`) for `done`.
     template <class F>
     bool waitFor(F done, double ms = 6000) {
-        for (double t = 0; t < ms; t += game.host().frameMs()) {
-            if (done()) return true;
-            game.frames(1);
-        }
-        return done();
+        return ::waitFor(game, done, ms);
     }
 
     // The tool in the finger again after a drop spot's animation.
