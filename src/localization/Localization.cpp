@@ -82,7 +82,10 @@ void Localization::init(std::string_view banner, bool withPicker, int columns, c
 
     std::weak_ptr<bool> alive = alive_;
     LanguageChange change = [this, alive](const Entry& entry) {
-        if (auto a = alive.lock(); a && *a) changeLanguage(entry);
+        if (auto a = alive.lock(); a && *a) {
+            changeLanguage(entry);
+            chosenInPicker(entry);
+        }
     };
     picker_ = pickerFactory()(*this, std::move(change), columns, alignment);
     if (!picker_) return;

@@ -96,6 +96,8 @@ public:
 protected:
     // For variants: their own banner line, and whether they build a picker at all.
     Localization(std::string_view banner, bool withPicker, int columns, std::string alignment);
+    // After the player chose `entry` in this localizer's picker (and it became current here).
+    virtual void chosenInPicker(const Entry& entry) { (void)entry; }
 
 private:
     struct KeyedParams {

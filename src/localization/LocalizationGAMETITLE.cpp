@@ -62,6 +62,19 @@ LocalizationGAMETITLE& LocalizationGAMETITLE::INS() {
 
 void LocalizationGAMETITLE::dropInstanceForTests() { sharedSlot().reset(); }
 
+void LocalizationGAMETITLE::follow(const LocLanguage& entry) {
+    for (const Entry& mine : languages())
+        if (mine->iconLabel == entry.iconLabel && mine->short_ == entry.short_) {
+            changeLanguage(mine);
+            return;
+        }
+}
+
+void LocalizationGAMETITLE::chosenInPicker(const Entry& entry) {
+    auto& shared = sharedSlot();
+    if (entry && shared && shared.get() != this) shared->follow(*entry);
+}
+
 void LocalizationGAMETITLE::setAssetRoot(std::filesystem::path root) { assetRootSlot() = std::move(root); }
 
 const std::filesystem::path& LocalizationGAMETITLE::assetRoot() { return assetRootSlot(); }

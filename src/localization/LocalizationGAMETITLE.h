@@ -200,9 +200,17 @@ public:
     // Forgets the shared table, so the next INS() makes it again as a new start would.
     static void dropInstanceForTests();
 
+    // Makes the entry with `entry`'s flag current here (the shared table following a choice).
+    void follow(const LocLanguage& entry);
+
     // The folder holding strings/ ("assets" below the working folder unless set).
     static void setAssetRoot(std::filesystem::path root);
     static const std::filesystem::path& assetRoot();
     // The raw bytes of the entry's strings asset; empty (and logged) when it cannot be read.
     static std::string readAsset(std::string_view suffix);
+
+protected:
+    // A choice in the root table's picker also switches the shared table, once made, so the
+    // pause overlay, the loading overlay and the rating prompt speak the chosen language too.
+    void chosenInPicker(const Entry& entry) override;
 };

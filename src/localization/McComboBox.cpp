@@ -6,6 +6,7 @@
 #include "engine/display/DisplayEvents.h"
 #include "engine/display/MouseEvent.h"
 #include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "engine/library/Library.h"
 #include "src/localization/LocBtnMc.h"
@@ -16,10 +17,11 @@ namespace {
 
 constexpr double kFadeStep = 0.5;
 constexpr double kCentredWidth = 150;
-constexpr double kFirstRowY = -26;
-constexpr double kRowStep = 23;
+// Rows a finger tall: a child taps them on a phone. The lowest row sits just above the box.
+constexpr double kFirstRowY = -46;
+constexpr double kRowStep = McComboBox::ROW_HEIGHT;
 constexpr int kBoxNameSize = 20;
-constexpr int kButtonNameSize = 12;
+constexpr int kButtonNameSize = 16;
 
 // The flag clip shows `label`; false (and unchanged) when it has no such frame.
 bool showFlag(const std::shared_ptr<engine::MovieClip>& flag, const std::string& label) {
@@ -72,6 +74,7 @@ void McComboBox::build() {
     using engine::DisplayEvents::REMOVED_FROM_STAGE;
     addEventListener(engine::MouseEvent::MOUSE_OVER, this, &McComboBox::onOver);
     addEventListener(engine::MouseEvent::MOUSE_OUT, this, &McComboBox::onOut);
+    addEventListener(engine::MouseEvent::MOUSE_DOWN, this, &McComboBox::onDown);
     addEventListener(ENTER_FRAME, this, &McComboBox::onEnterFrame);
     addEventListener(REMOVED_FROM_STAGE, this, &McComboBox::onRemovedFromStage);
     addEventListener(ADDED_TO_STAGE, this, &McComboBox::onAddedToStage);
@@ -144,6 +147,7 @@ void McComboBox::choose(const std::shared_ptr<const LocLanguage>& entry) {
 
 void McComboBox::closeNow() {
     wantOpen_ = false;
+    pinned_ = false;
     if (!popup_) return;
     popup_->setAlpha(0);
     popup_->setVisible(false);
@@ -166,16 +170,48 @@ void McComboBox::step() {
 
 void McComboBox::onOver(engine::MouseEvent&) { wantOpen_ = true; }
 
-void McComboBox::onOut(engine::MouseEvent&) { wantOpen_ = false; }
+void McComboBox::onOut(engine::MouseEvent&) {
+    // A list opened by a press stays until a flag is chosen or a press lands elsewhere.
+    if (!pinned_) wantOpen_ = false;
+}
+
+void McComboBox::onDown(engine::MouseEvent& e) {
+    // Presses on the flag buttons choose (on their click); only the box itself opens and closes.
+    if (popup_ && popup_->contains(e.targetAs<engine::DisplayObject>().get())) return;
+    if (pinned_) {
+        closeSoon();
+        return;
+    }
+    pinned_ = true;
+    wantOpen_ = true;
+}
+
+void McComboBox::closeSoon() {
+    pinned_ = false;
+    wantOpen_ = false;
+}
+
+void McComboBox::onStageDown(engine::MouseEvent& e) {
+    if (!pinned_) return;
+    auto target = e.targetAs<engine::DisplayObject>();
+    if (target && (target.get() == this || contains(target.get()))) return;
+    closeSoon();
+}
 
 void McComboBox::onEnterFrame(engine::Event&) { step(); }
 
 void McComboBox::onAddedToStage(engine::Event&) {
     addEventListener(engine::DisplayEvents::ENTER_FRAME, this, &McComboBox::onEnterFrame);
+    if (auto st = stage()) {
+        stage_ = st;
+        st->addEventListener(engine::MouseEvent::MOUSE_DOWN, this, &McComboBox::onStageDown);
+    }
 }
 
 void McComboBox::onRemovedFromStage(engine::Event&) {
     removeEventListener(engine::DisplayEvents::ENTER_FRAME, this, &McComboBox::onEnterFrame);
+    if (auto st = stage_.lock()) st->removeEventListener(engine::MouseEvent::MOUSE_DOWN, this, &McComboBox::onStageDown);
+    stage_.reset();
     // No pointer-out reaches a picker that leaves the stage under the pointer; without this it
     // would come back open on the next screen with nothing over it.
     closeNow();

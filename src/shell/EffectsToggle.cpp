@@ -2,6 +2,7 @@
 
 #include "engine/display/MouseEvent.h"
 #include "src/shell/SoundPlayControl.h"
+#include "src/shell/main.h"
 
 EffectsToggle::EffectsToggle() {
     addFrameScript(1, [this] { frame1(); });
@@ -21,6 +22,8 @@ void EffectsToggle::onClick(engine::Event&) {
         gotoAndStop(2);
         SoundPlayControl::stopSound();
         SoundPlayControl::pausesoundVar = true;
+        // A looping effect (a spa tool's rubbing) must fall silent with the toggle too.
+        if (auto* root = dynamic_cast<main*>(parentRaw())) root->endLoop();
     } else {
         gotoAndStop(1);
         SoundPlayControl::pausesoundVar = false;

@@ -108,6 +108,7 @@ main::~main() {
     if (loadGamePoll) engine::clearInterval(loadGamePoll);
     engine::Application::instance().removeEventListener(engine::Application::ACTIVATE, this,
                                                         &main::tallybrookOnActivate);
+    engine::Application::instance().removeEventListener(engine::Application::EXITING, this, &main::onExiting);
 }
 
 std::shared_ptr<engine::MovieClip> main::clip(std::string_view name) const {
@@ -159,6 +160,7 @@ void main::frame1() {
         return AdvertConsent::exists() && AdvertConsent::instance()->selectPersonalisedAdsSupported();
     };
     BootUp::instance()->addEventListener(BootUp::CONSENT_ACQUIRE, this, &main::startFirebase);
+    engine::Application::instance().addEventListener(engine::Application::EXITING, this, &main::onExiting);
 
     TallyBrook::init(std::static_pointer_cast<engine::DisplayObjectContainer>(self()), gameKey());
     tallybrookInterstitial = false;
@@ -549,7 +551,12 @@ void main::stopSound() {
 }
 
 void main::commonSnd(const std::string& name) {
-    if (!effectsOn()) return;
+    if (!effectsOn()) {
+        // Nothing loops, so the caller's mark comes down again: the next caller once effects
+        // are back on starts the loop.
+        wtVar = false;
+        return;
+    }
     loop_ = engine::Sound::mixer().play(name, 0, kLoopForever);
 }
 
@@ -557,6 +564,13 @@ void main::stopCommon() {
     wtVar = false;
     if (effectsOn() && loop_) loop_->stop();
 }
+
+void main::endLoop() {
+    wtVar = false;
+    if (loop_) loop_->stop();
+}
+
+void main::onExiting(Event&) { endLoop(); }
 
 void main::activateSound(bool on) {
     auto music = clip("musicBt");

@@ -72,6 +72,9 @@ public:
     void stopSound();
     void commonSnd(const std::string& name);
     void stopCommon();
+    // Ends the looping effect whatever the effects toggle shows: effects switched off, the app
+    // exiting. A later commonSnd starts it again.
+    void endLoop();
     void activateSound(bool on);
 
     // --- navigation ---
@@ -133,6 +136,7 @@ private:
     void startFirebase(engine::Event& event);
     void guardTick(engine::Event& event);
     void guardEnd(engine::Event& event);
+    void onExiting(engine::Event& event);
 
     void onPlay(engine::Event& event);
     void playEnd(engine::Event& event);

@@ -103,6 +103,9 @@ void Game3::later(double ms, std::function<void()> fn) {
 void Game3::init() {
     setX(SCREEN_X);
     setY(SCREEN_Y);
+    StudioRoot::caption(getChildByName("btNext").get(), "IDS_TR_NEXT");
+    StudioRoot::caption(getChildByName("btBack").get(), "IDS_TR_BACK");
+    StudioRoot::caption(getChildByName("loadBtn").get(), "IDS_TR_LOAD");
     if (auto box = clip("spBox")) box->stop();
 
     auto feet = HandSkin::getInstanse();

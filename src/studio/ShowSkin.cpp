@@ -42,7 +42,8 @@ void ShowSkin::init() {
 
     StudioRoot::caption(getChildByName("saveBt").get(), "IDS_TR_SAVE");
     StudioRoot::caption(getChildByName("printBt").get(), "IDS_TR_PRINT");
-    StudioRoot::caption(getChildByName("saveBtn").get(), "IDS_TR_LOAD");
+    // The slots keep designs like an album; LOAD would promise the opposite of what it does.
+    StudioRoot::caption(getChildByName("saveBtn").get(), "IDS_TR_PHOTO_ALBUM");
     StudioRoot::caption(getChildByName("replayBt").get(), "IDS_TR_REPLAY");
     StudioRoot::caption(getChildByName("btBack").get(), "IDS_TR_BACK");
 

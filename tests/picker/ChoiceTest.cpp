@@ -209,3 +209,47 @@ TEST_P(NextStart, TheChosenEntryIsRestored) {
 INSTANTIATE_TEST_SUITE_P(SharedAndSingleCodes, NextStart,
                          ::testing::Values("es_ar", "ar", "en_us", "en_uk", "ja", "es_mx"),
                          [](const auto& info) { return std::string(info.param); });
+
+// On a touch screen there is no hover: a press on the box opens the list, which stays open
+// without the pointer over it; a tap on a flag chooses and closes, and the box then shows that
+// entry's flag and name; a press elsewhere, or on the box again, closes.
+TEST_F(Choice, APressOnTheBoxOpensTheListUntilAFlagOrAnotherPress) {
+    auto picker = screen.picker();
+    ASSERT_TRUE(picker);
+    auto tap = [&](engine::Point p) {
+        game.host().pointerDown(p.x, p.y);
+        game.host().pointerUp(p.x, p.y);
+        game.frames(1);
+    };
+    const engine::Point box = picker->localToGlobal({102, 24});
+    tap(box);
+    game.host().pointerMove(1200, 120);  // the finger lifts away
+    game.frames(2);
+    EXPECT_TRUE(picker->popup()->visible());
+    EXPECT_EQ(picker->popup()->alpha(), 1);
+    EXPECT_EQ(picker->currentFrame(), 2);
+
+    const int ja = indexOf("ja");
+    const auto& button = *picker->buttons()[ja];
+    tap(button.getChildByName("msk")->localToGlobal({85, 22}));
+    game.frames(1);
+    EXPECT_FALSE(picker->popup()->visible());
+    EXPECT_EQ(flagOf(*picker)->currentFrameLabel(), "ja");
+    EXPECT_EQ(txtOf(*picker)->text(), "日本語");
+    EXPECT_EQ(screen.playShown(), screen.playCaption());
+
+    tap(box);
+    game.frames(2);
+    ASSERT_EQ(picker->popup()->alpha(), 1);
+    tap({900, 300});  // the backdrop
+    game.frames(3);
+    EXPECT_FALSE(picker->popup()->visible());
+
+    tap(box);
+    game.frames(2);
+    ASSERT_TRUE(picker->popup()->visible());
+    tap(box);
+    game.host().pointerMove(1200, 120);
+    game.frames(3);
+    EXPECT_FALSE(picker->popup()->visible());
+}

@@ -41,9 +41,10 @@ TEST_F(Grid, TheGameTableBuildsTwentySevenButtonsInTwoLeftAlignedColumns) {
     EXPECT_TRUE(picker->popup()->visible());
     EXPECT_EQ(picker->popup()->alpha(), 0);
 
+    // Rows a finger tall (44), the lowest just above the box.
     const std::vector<Cell> cells = {
-        {0, 0, -26},     {1, 150, -26}, {2, 0, -49},     {3, 150, -49}, {12, 0, -164},
-        {13, 150, -164}, {24, 0, -302}, {25, 150, -302}, {26, 0, -325},  // the last one alone in the top row
+        {0, 0, -46},     {1, 170, -46}, {2, 0, -90},     {3, 170, -90}, {12, 0, -310},
+        {13, 170, -310}, {24, 0, -574}, {25, 170, -574}, {26, 0, -618},  // the last one alone in the top row
     };
     for (const Cell& c : cells) {
         SCOPED_TRACE("button " + std::to_string(c.index));
@@ -53,7 +54,14 @@ TEST_F(Grid, TheGameTableBuildsTwentySevenButtonsInTwoLeftAlignedColumns) {
     }
     double top = 0;
     for (const auto& b : picker->buttons()) top = std::min(top, b->y());
-    EXPECT_EQ(top, -325);  // 14 rows
+    EXPECT_EQ(top, -618);  // 14 rows
+    for (const auto& b : picker->buttons()) {
+        // The whole row takes the finger: the pressable area is as tall as the pitch.
+        auto msk = b->getChildByName("msk");
+        ASSERT_TRUE(msk);
+        EXPECT_GE(msk->height(), McComboBox::ROW_HEIGHT);
+        EXPECT_GE(b->height(), McComboBox::ROW_HEIGHT);
+    }
 }
 
 TEST_F(Grid, EachButtonCarriesItsEntryFlagAndNameInAddingOrder) {
@@ -85,9 +93,9 @@ TEST_F(Grid, CentredAlignmentCentresTheColumnsOnTheBox) {
         std::vector<Cell> cells;
     };
     const std::vector<Case> cases = {
-        {3, {{0, -150, -26}, {1, 0, -26}, {2, 150, -26}, {3, -150, -49}, {4, 0, -49}}},
-        {1, {{0, 0, -26}, {1, 0, -49}, {4, 0, -118}}},
-        {2, {{0, -75, -26}, {1, 75, -26}, {2, -75, -49}}},
+        {3, {{0, -180, -46}, {1, -10, -46}, {2, 160, -46}, {3, -180, -90}, {4, -10, -90}}},
+        {1, {{0, -10, -46}, {1, -10, -90}, {4, -10, -222}}},
+        {2, {{0, -95, -46}, {1, 75, -46}, {2, -95, -90}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.columns) + " columns");

@@ -45,11 +45,11 @@ public:
     // The middle of the closed box.
     void overBox(const McComboBox& picker) { moveTo(picker, {102, 24}); }
     // The middle of a flag button's pointer area.
-    void overButton(const LocBtnMc& button) { moveTo(*button.getChildByName("msk"), {75, 11}); }
+    void overButton(const LocBtnMc& button) { moveTo(*button.getChildByName("msk"), {85, 22}); }
     // A spot of the stage far from the picker.
     void away() { game_.host().pointerMove(1200, 120); }
     void clickButton(const LocBtnMc& button) {
-        const engine::Point p = button.getChildByName("msk")->localToGlobal({75, 11});
+        const engine::Point p = button.getChildByName("msk")->localToGlobal({85, 22});
         game_.host().pointerDown(p.x, p.y);
         game_.host().pointerUp(p.x, p.y);
     }

@@ -51,7 +51,7 @@ TEST_F(RootSound, EffectVolumesByName) {
     }
 }
 
-TEST_F(RootSound, WithEffectsOffNothingPlaysOrStopsButStopCommonClearsWtVar) {
+TEST_F(RootSound, EffectsOffEndTheLoopAndNothingPlaysOrStopsButStopCommonClearsWtVar) {
     root->wtVar = true;
     root->commonSnd("wat1");
     ASSERT_EQ(playing("wat1"), 1);
@@ -73,11 +73,18 @@ TEST_F(RootSound, WithEffectsOffNothingPlaysOrStopsButStopCommonClearsWtVar) {
         c.act();
         EXPECT_EQ(playing(c.sound), before);
     }
+    EXPECT_EQ(playing("wat1"), 0) << "switching effects off ends the loop";
+    EXPECT_FALSE(root->wtVar);
+    root->wtVar = true;
+    root->commonSnd("wat1");
+    EXPECT_FALSE(root->wtVar) << "nothing loops, so the caller's mark comes down";
+    root->wtVar = true;
     root->stopCommon();
     EXPECT_FALSE(root->wtVar);
-    EXPECT_EQ(playing("wat1"), 1) << "a loop started before effects went off plays on";
+    root->playSound("click");
+    const int clicks = playing("click");
     root->stopSound();
-    EXPECT_EQ(playing("wat1"), 1);
+    EXPECT_EQ(playing("click"), clicks);
 }
 
 TEST_F(RootSound, CommonSndLoopsUntilStopCommon) {

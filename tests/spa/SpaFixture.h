@@ -18,7 +18,9 @@
 #include "src/spa/RegisterSpa.h"
 #include "src/spa/SpaSteps.h"
 #include "src/spa/Symbol21_120.h"
+#include "src/studio/UITransitionPage.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/WaitFor.h"
 
 class SpaFixture : public ::testing::Test {
 protected:
@@ -34,6 +36,27 @@ protected:
         game.frames(1);
         scene = game.findAs<Symbol21_120>("cleanbg");
         ASSERT_TRUE(scene) << "the foot spa's scene is not a Symbol21_120";
+    }
+
+    // Reaches a level of the foot spa the way a child does, by presses from the start screen:
+    // Play, the nail card (which opens the chooser), the chooser's spa, then the level's card.
+    void walkIn(const char* levelCard = "play1") {
+        ASSERT_TRUE(game.press("play_btn"));
+        game.frames(2);
+        ASSERT_EQ(game.rootLabel(), "levelselect");
+        ASSERT_TRUE(game.press("game1_mc"));
+        ASSERT_TRUE(waitFor([&] {
+            auto chooser = game.findAs<UITransitionPage>("transMc");
+            return chooser && chooser->acceptsTap();
+        }));
+        ASSERT_TRUE(game.press("transMc.ba2"));
+        ASSERT_TRUE(waitFor([&] { return game.rootLabel() == "game2"; }, 5000));
+        // The chooser slides away over the level screen first.
+        ASSERT_TRUE(waitFor([&] { return !game.find("transMc")->visible(); }, 5000));
+        ASSERT_TRUE(game.press(levelCard));
+        game.frames(1);
+        scene = game.findAs<Symbol21_120>("cleanbg");
+        ASSERT_TRUE(scene) << "no foot spa after " << levelCard << ", on " << game.rootLabel();
     }
 
     using Clip = std::shared_ptr<engine::MovieClip>;
@@ -93,11 +116,7 @@ protected:
     // Waits (at most `ms`) for `done`.
     template <class F>
     bool waitFor(F done, double ms = 6000) {
-        for (double t = 0; t < ms; t += game.host().frameMs()) {
-            if (done()) return true;
-            game.frames(1);
-        }
-        return done();
+        return ::waitFor(game, done, ms);
     }
 
     // The tool in the finger again after a drop spot's animation.

@@ -192,13 +192,17 @@ picture(O, "combo_box_open.svg", 204, 52, "LocComboBoxMc frame 2 (open): pink pi
 
 def loc_btn(over):
     col = light(SUN, 0.35) if over else WHITE
-    return svg(150, 22, [rect(1, 1, 148, 20, 7, col, dark(LILAC, 0.1) if not over else dark(SUN), 1.5)])
+    edge = dark(SUN) if over else dark(LILAC, 0.1)
+    return svg(170, 44, [rect(2, 3 + 2, 166, 38, 12, INK, opacity=0.18),
+                         rect(2, 2, 166, 38, 12, col, edge, 2),
+                         rect(7, 6, 50, 32, 5, WHITE, dark(LILAC, 0.25), 1.5)])
 
 
-picture(O, "loc_btn.svg", 150, 22, "LocBtnMc frame 1: a flag button of the picker's grid, white; its flag at (4, 2) "
-        "scale 0.45, msk = the whole 150 x 22", caption="txt (34, 1, 112, 20)", reg="top-left")(lambda: loc_btn(False))
-picture(O, "loc_btn_over.svg", 150, 22, "LocBtnMc frame 2 (pointer over): pale sunshine",
-        caption="txt (34, 1, 112, 20)", reg="top-left")(lambda: loc_btn(True))
+picture(O, "loc_btn.svg", 170, 44, "LocBtnMc frame 1: a flag button of the picker's grid, a white row a finger "
+        "tall (44); its flag at (8, 7) scale 0.8 in the well, msk = the whole 170 x 44",
+        caption="txt (62, 5, 102, 32)", reg="top-left")(lambda: loc_btn(False))
+picture(O, "loc_btn_over.svg", 170, 44, "LocBtnMc frame 2 (pointer over): pale sunshine",
+        caption="txt (62, 5, 102, 32)", reg="top-left")(lambda: loc_btn(True))
 
 for label, what, design in flags.FLAGS:
     add(O, "flags/flag_%s.svg" % label, flags.FW, flags.FH, "flag label \"%s\": %s" % (label, what),
@@ -208,7 +212,7 @@ note(O, "LeaveUi sizes both panels to 95 % of the stage width (1216 x 729 on 128
         "are drawn for that scale; their buttons are the shell's 280 x 104 caption pills.")
 note(O, "The flag clip (`flag` of LocComboBoxMc and of LocBtnMc) has one frame per flag label, each frame "
         "flags/flag_<label>.svg at (0, 0), plus the fallback frame \"gg\" (flags/flag_gg.svg). The grid of 27 "
-        "LocBtnMc in 2 columns of 150 rows 23 apart is 300 x 322.")
+        "LocBtnMc in 2 columns of 170, rows 44 apart, is 340 x 616.")
 for spec_name, files in [
         ("resume_ui = resume_gui_789", "resume_panel.svg; OK leaveui_yes (ok_button_790) = shell/btn_ok.svg"),
         ("leave_ui = exit_container_792", "exit_panel.svg; leaveui_yes (exit_yes_793) = shell/btn_yes.svg, "
