@@ -44,7 +44,7 @@
 namespace {
 
 // The fixed seed of headless runs, so every run draws the same numbers.
-constexpr std::uint64_t kHeadlessSeed = 20481537;
+constexpr std::uint64_t kHeadlessSeed = 1;
 
 struct Args {
     bool fullscreen = false;

@@ -34,7 +34,7 @@ struct RecordingServices {
     RecordingSaveDialog& saveDialog;
     RecordingPrintJob& printJob;
 };
-// Headless runs and tests: recording doubles, cleared on every call.
+// Tests: recording doubles, cleared on every call.
 RecordingServices installRecordingServices();
 
 // Back to the refusing defaults.

@@ -1,5 +1,5 @@
 #pragma once
-// A print job for tests and headless runs: records every page and answers as
+// A print job for tests: records every page and answers as
 // told (printed on "recorded", cancelled, or an error), from pump() like the
 // desktop one. Nothing reaches a printer.
 

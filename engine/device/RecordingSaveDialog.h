@@ -1,5 +1,5 @@
 #pragma once
-// A save dialog for tests and headless runs: records what was offered and
+// A save dialog for tests: records what was offered and
 // answers as told, from pump() like the desktop one. Nothing opens on screen.
 //
 // Answers: saved (the default; with a folder set the bytes are written there

@@ -3,9 +3,10 @@
 //
 // save() returns at once; the answer comes through the callback from pump(),
 // which the host calls once per frame (DesktopServices::pump), never inside
-// save() itself. The game saves through SaveDialog::current(); the host installs
-// the desktop dialog, tests a RecordingSaveDialog. Until one is installed, every
-// request is answered with an error, so headless runs never open a window.
+// save() itself. The game saves through SaveDialog::current(); the window host
+// installs the desktop dialog, a headless run one that writes files without a
+// chooser, tests a RecordingSaveDialog. Until one is installed, every request is
+// answered with an error and nothing opens a window.
 
 #include <cstdint>
 #include <functional>
