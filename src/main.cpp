@@ -37,6 +37,8 @@ struct Args {
     bool headless = false;
     std::string script;
     std::string assets;
+    std::string windowVsFrame;
+    bool keepFrames = false;
 };
 
 void usage() {
@@ -45,7 +47,10 @@ void usage() {
         "  --fullscreen     start full screen\n"
         "  --script FILE    run an input script (see README) in the window\n"
         "  --headless       no window and no sound device; needs --script\n"
-        "  --assets DIR     where clips/, pictures/, sounds/, strings/ and fonts/ are");
+        "  --assets DIR     where clips/, pictures/, sounds/, strings/ and fonts/ are\n"
+        "  --window-vs-frame DIR  with --script in the window: after every step, compare what the\n"
+        "                   window shows with a fresh render of the stage; report.txt and images in DIR\n"
+        "  --keep-frames    with --window-vs-frame: an image for every step, not only for failing ones");
 }
 
 bool parseArgs(int argc, char** argv, Args& a) {
@@ -57,6 +62,10 @@ bool parseArgs(int argc, char** argv, Args& a) {
             a.headless = true;
         } else if ((s == "--script" || s == "--assets") && i + 1 < argc) {
             (s == "--script" ? a.script : a.assets) = argv[++i];
+        } else if (s == "--window-vs-frame" && i + 1 < argc) {
+            a.windowVsFrame = argv[++i];
+        } else if (s == "--keep-frames") {
+            a.keepFrames = true;
         } else if (s == "--help" || s == "-h") {
             usage();
             std::exit(0);
@@ -149,6 +158,7 @@ int main(int argc, char** argv) {
     options.fullscreen = args.fullscreen;
     engine::SdlHost host(stage, options);
     if (!host.open()) return 1;
+    if (!args.windowVsFrame.empty()) host.compareEveryStep(args.windowVsFrame, args.keepFrames);
     stage->addChild(makeRoot(library));
     int code = host.run(script.empty() ? nullptr : &script);
     engine::UrlOpener::setCurrent(nullptr);
