@@ -55,6 +55,8 @@ struct Args {
     std::string assets;
     std::string output;
     std::string servers;
+    std::string windowVsFrame;
+    bool keepFrames = false;
 };
 
 void usage() {
@@ -70,7 +72,10 @@ void usage() {
         "                   (by default the user's pictures and documents folders)\n"
         "  --servers URL    the publisher's servers at URL, e.g. http://127.0.0.1:8765/ for\n"
         "                   tools/publisher-sim (plain http only on the loopback interface)\n"
-        "  --assets DIR     where clips/, pictures/, sounds/, strings/ and fonts/ are");
+        "  --assets DIR     where clips/, pictures/, sounds/, strings/ and fonts/ are\n"
+        "  --window-vs-frame DIR  with --script in the window: after every step, compare what the\n"
+        "                   window shows with a fresh render of the stage; report.txt and images in DIR\n"
+        "  --keep-frames    with --window-vs-frame: an image for every step, not only for failing ones");
 }
 
 bool parseArgs(int argc, char** argv, Args& a) {
@@ -92,6 +97,10 @@ bool parseArgs(int argc, char** argv, Args& a) {
             a.output = argv[++i];
         } else if (s == "--servers" && i + 1 < argc) {
             a.servers = argv[++i];
+        } else if (s == "--window-vs-frame" && i + 1 < argc) {
+            a.windowVsFrame = argv[++i];
+        } else if (s == "--keep-frames") {
+            a.keepFrames = true;
         } else if (s == "--help" || s == "-h") {
             usage();
             std::exit(0);
@@ -207,6 +216,7 @@ int main(int argc, char** argv) {
     options.fullscreen = args.fullscreen;
     engine::SdlHost host(stage, options);
     if (!host.open()) return 1;
+    if (!args.windowVsFrame.empty()) host.compareEveryStep(args.windowVsFrame, args.keepFrames);
     stage->addChild(makeRoot(library));
     int code = host.run(script.empty() ? nullptr : &script);
     engine::UrlOpener::setCurrent(nullptr);

@@ -135,7 +135,8 @@ ScriptParseResult parseScript(const std::string& source) {
     return result;
 }
 
-std::string runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target) {
+std::string runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target,
+                      const std::function<void(const ScriptCommand&)>& afterStep) {
     auto where = [&](const ScriptPoint& pt, double& x, double& y, std::string& err, int line) {
         if (pt.path.empty()) {
             x = pt.x;
@@ -196,6 +197,7 @@ std::string runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& 
                 break;
             case K::Quit: target.quit(); return {};
         }
+        if (afterStep && c.kind != K::Screenshot && c.kind != K::Dump) afterStep(c);
     }
     return {};
 }

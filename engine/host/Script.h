@@ -15,6 +15,7 @@
 // PATH is dot-separated instance names from the root ("play_btn", "gameLayer.nextBt",
 // optionally "stage." first; an unnamed child is "#INDEX").
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,8 +66,10 @@ public:
     virtual bool ended() const { return false; }
 };
 
-// Runs the commands in order, until the target has ended. Returns an empty text on success, else the error
-// (a missing instance, a failed screenshot) with its line number.
-std::string runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target);
+// Runs the commands in order, until the target has ended. Returns an empty text on success, else
+// the error (a missing instance, a failed screenshot) with its line number. `afterStep`, when
+// given, is called after every command that let frames run (waits, pointer, keys, focus).
+std::string runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& target,
+                      const std::function<void(const ScriptCommand&)>& afterStep = nullptr);
 
 }  // namespace engine

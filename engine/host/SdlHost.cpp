@@ -201,7 +201,18 @@ void SdlHost::iterate() {
 int SdlHost::run(const std::vector<ScriptCommand>* script) {
     if (!window_ && !open()) return 1;
     if (script) {
-        std::string err = runScript(*script, *this);
+        std::function<void(const ScriptCommand&)> afterStep;
+        if (check_)
+            afterStep = [this](const ScriptCommand& c) {
+                check_->step(readWindowPixels(), *loop_.stage(), "line " + std::to_string(c.line));
+            };
+        std::string err = runScript(*script, *this, afterStep);
+        if (check_) {
+            Log::line("[window-vs-frame] " + std::to_string(check_->steps()) + " steps, " +
+                      std::to_string(check_->failedSteps()) + " over the limit, worst " +
+                      std::to_string(check_->worstPercent()) + " %");
+            if (check_->failedSteps() > 0) exitCode_ = 3;
+        }
         if (!err.empty()) {
             Log::line("[script] " + err);
             return 2;
@@ -224,6 +235,10 @@ SdlHost::WindowPixels SdlHost::readWindowPixels() {
 
 std::uint64_t SdlHost::frameRemakes() const { return frame_ ? frame_->remakes() : 0; }
 cairo_surface_t* SdlHost::frameSurface() const { return frame_ ? frame_->surface() : nullptr; }
+
+void SdlHost::compareEveryStep(std::filesystem::path dir, bool keepEveryStep) {
+    check_ = std::make_unique<WindowVsFrame>(std::move(dir), keepEveryStep);
+}
 
 void SdlHost::runFrames(int frames) {
     for (int i = 0; i < frames && running_; ++i) iterate();

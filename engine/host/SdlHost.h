@@ -14,6 +14,7 @@
 
 #include "engine/host/FrameLoop.h"
 #include "engine/host/Script.h"
+#include "engine/host/WindowVsFrame.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -47,11 +48,11 @@ public:
     FrameLoop& loop() { return loop_; }
 
     // What the window shows now, read back at window size (opaque ARGB32), for tests.
-    struct WindowPixels {
-        int width = 0, height = 0;
-        std::vector<std::uint32_t> argb;
-    };
+    using WindowPixels = Pixels;
     WindowPixels readWindowPixels();
+    // While a script runs, compares the window with a fresh render of the stage after every
+    // step (see WindowVsFrame); run() then exits with 3 when a step was over the limit.
+    void compareEveryStep(std::filesystem::path dir, bool keepEveryStep);
     // How many times the frame surface was made again after a Cairo error.
     std::uint64_t frameRemakes() const;
     // The surface frames are drawn into (tests break it on purpose).
@@ -92,6 +93,7 @@ private:
     bool needPresent_ = true;
     double nextFrameMs_ = 0;
     int exitCode_ = 0;
+    std::unique_ptr<WindowVsFrame> check_;
 };
 
 }  // namespace engine

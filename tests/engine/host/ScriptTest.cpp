@@ -119,3 +119,13 @@ TEST(ScriptRun, FailedScreenshotIsAnError) {
     auto r = parseScript("screenshot bad.png\n");
     EXPECT_NE(runScript(r.commands, t).find("bad.png"), std::string::npos);
 }
+
+TEST(ScriptRun, AfterStepFollowsEveryCommandThatRanFrames) {
+    FakeTarget t;
+    t.objects["play_btn"] = {100, 50};
+    auto r = parseScript("wait 2f\nscreenshot a.png\nclick play_btn\ndump a.json\nkey back\nfocus lost\nquit\n");
+    ASSERT_TRUE(r.ok());
+    std::vector<int> lines;
+    EXPECT_EQ(runScript(r.commands, t, [&](const ScriptCommand& c) { lines.push_back(c.line); }), "");
+    EXPECT_EQ(lines, (std::vector<int>{1, 3, 5, 6}));
+}

@@ -85,3 +85,24 @@ TEST_F(PictureCacheTest, BudgetEvictsTheLeastRecentlyUsed) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST_F(PictureCacheTest, ARasterThatFailedIsNotKept) {
+    // A gradient through a nearly singular transform: Cairo fails the draw and leaves the
+    // raster's surface out of memory.
+    write("broken.svg", R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40"><defs>
+        <linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" y1="0" x2="40" y2="0"
+                        gradientTransform="matrix(0.00001 0 0 0.00001 0 0)">
+          <stop offset="0" stop-color="#f00"/><stop offset="1" stop-color="#00f"/></linearGradient></defs>
+        <rect width="40" height="40" fill="url(#g)"/></svg>)svg");
+    EXPECT_EQ(cache_.raster("broken.svg", 1), nullptr);
+    EXPECT_EQ(cache_.rasterCount(), 0u);
+    EXPECT_EQ(cache_.raster("broken.svg", 1), nullptr) << "asked again, drawn again";
+    EXPECT_EQ(cache_.renderCount(), 2u);
+    EXPECT_TRUE(cache_.raster("half.svg", 1)) << "other pictures are untouched";
+}
+
+}  // namespace
+}  // namespace engine
