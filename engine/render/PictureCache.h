@@ -27,7 +27,10 @@ public:
         Rectangle box;     // the intrinsic box, in picture units
     };
 
-    explicit PictureCache(std::size_t byteBudget = 256u << 20);
+    // Enough for every picture of the busiest screen at the window's size.
+    static constexpr std::size_t kDefaultBudget = 48u << 20;
+
+    explicit PictureCache(std::size_t byteBudget = kDefaultBudget);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
@@ -51,7 +54,12 @@ public:
     // Scales are rounded up to steps of 2^(1/4), so a tween of scale reuses a few rasters.
     static double quantize(double scale);
 
+    // A new frame starts: what it draws is kept even past the budget until it ends, so a
+    // frame never rasterises a picture twice; older rasters go least recently drawn first.
+    void beginFrame() { ++frame_; }
+
     std::size_t bytes() const { return bytes_; }
+    std::size_t budget() const { return budget_; }
     std::size_t rasterCount() const { return rasters_.size(); }
     // How many SVG renders ran (tests check that drawing again does not render again).
     std::uint64_t renderCount() const { return renders_; }
@@ -66,6 +74,7 @@ private:
         Raster raster;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
+        std::uint64_t frame = 0;
     };
 
     Document* document(const std::string& path);
@@ -76,7 +85,7 @@ private:
     std::string root_;
     std::size_t budget_;
     std::size_t bytes_ = 0;
-    std::uint64_t clock_ = 0, renders_ = 0;
+    std::uint64_t clock_ = 0, renders_ = 0, frame_ = 0;
     std::map<std::string, Document> documents_;
     std::map<std::pair<std::string, int>, Entry> rasters_;
 };

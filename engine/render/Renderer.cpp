@@ -101,6 +101,7 @@ void Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uin
     double sx = stage.stageWidth() > 0 ? w / stage.stageWidth() : 1;
     double sy = stage.stageHeight() > 0 ? h / stage.stageHeight() : 1;
     filterScale_ = std::sqrt(sx * sy);
+    pictures_.beginFrame();
     ContextPtr cr(cairo_create(target));
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     Rgba bg = tint(background, 1, {});
