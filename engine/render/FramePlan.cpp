@@ -71,14 +71,19 @@ void FramePlan::clear() {
 }
 
 void FramePlan::build(const Stage& stage, const Matrix& toDevice, int width, int height, double filterScale,
-                      const CoverTest& cover) {
+                      const CoverTest& cover, const FramePlan* previous) {
     clear();
     width_ = width;
     height_ = height;
     filterScale_ = filterScale;
     cover_ = &cover;
+    previous_ = previous && previous->width_ == width && previous->height_ == height &&
+                        previous->filterScale_ == filterScale
+                    ? previous
+                    : nullptr;
     visit(stage, toDevice, ColorTransform{});
     cover_ = nullptr;
+    previous_ = nullptr;
 
     // Top first: a leaf inside the sure area of a leaf drawn after it never shows.
     std::vector<Box> above;
@@ -94,22 +99,43 @@ void FramePlan::build(const Stage& stage, const Matrix& toDevice, int width, int
     }
 }
 
+FramePlan::Box FramePlan::clampToDevice(Box b) const {
+    b = {std::max(b.x0, 0), std::max(b.y0, 0), std::min(b.x1, width_), std::min(b.y1, height_)};
+    return b.empty() ? Box{} : b;
+}
+
+bool FramePlan::reuse(const DisplayObject& obj, std::uint64_t signature, const Matrix* m, const ColorTransform* ct) {
+    if (!previous_) return false;
+    auto it = previous_->index_.find(&obj);
+    if (it == previous_->index_.end()) return false;
+    const Leaf& was = previous_->leaves_[it->second];
+    if (was.signature != signature) return false;
+    Box cover = previous_->covers_[it->second];
+    bool known = was.coverKnown;
+    if (!known && m && ct) {
+        std::optional<Box> c = (*cover_)(obj, *m, *ct);
+        known = c.has_value();
+        cover = c ? clampToDevice(*c) : Box{};
+    }
+    index_[&obj] = leaves_.size();
+    leaves_.push_back({&obj, signature, was.box, false, known});
+    covers_.push_back(cover);
+    return true;
+}
+
 void FramePlan::addLeaf(const DisplayObject& obj, const Rectangle& deviceBox, std::uint64_t signature,
-                        const Box& cover) {
+                        const std::optional<Box>& cover) {
     Box box{static_cast<int>(std::floor(deviceBox.x)) - kMargin, static_cast<int>(std::floor(deviceBox.y)) - kMargin,
             static_cast<int>(std::ceil(deviceBox.right())) + kMargin,
             static_cast<int>(std::ceil(deviceBox.bottom())) + kMargin};
     if (!std::isfinite(deviceBox.x) || !std::isfinite(deviceBox.right()) || !std::isfinite(deviceBox.y) ||
         !std::isfinite(deviceBox.bottom()))
         box = {0, 0, width_, height_};
-    box = {std::max(box.x0, 0), std::max(box.y0, 0), std::min(box.x1, width_), std::min(box.y1, height_)};
+    box = clampToDevice(box);
     if (box.empty()) return;  // off the device: never drawn, never a change
-    Box sure = cover;
-    sure = {std::max(sure.x0, 0), std::max(sure.y0, 0), std::min(sure.x1, width_), std::min(sure.y1, height_)};
-    if (sure.empty()) sure = {};
     index_[&obj] = leaves_.size();
-    leaves_.push_back({&obj, signature, box, false});
-    covers_.push_back(sure);
+    leaves_.push_back({&obj, signature, box, false, cover.has_value()});
+    covers_.push_back(cover ? clampToDevice(*cover) : Box{});
 }
 
 void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, const ColorTransform& parentCt) {
@@ -119,25 +145,29 @@ void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, co
     if (det == 0 || !std::isfinite(det)) return;
 
     // Filtered and masked objects are composited whole: one leaf each.
-    auto unit = [&](const ColorTransform& ct, Rectangle box) {
+    auto unit = [&](const ColorTransform& ct, const std::function<Rectangle()>& bounds) {
         Hash sig;
         sig.add(obj.revision()).add(m).add(ct);
+        Matrix maskM;
         if (const auto& mask = obj.mask()) {
-            const Matrix maskM = mask->concatenatedMatrix().then(obj.concatenatedMatrix().inverted()).then(m);
+            maskM = mask->concatenatedMatrix().then(obj.concatenatedMatrix().inverted()).then(m);
             sig.add(mask->revision()).add(maskM);
-            box = intersect(box, mask->boundsThrough(maskM));
         }
-        addLeaf(obj, box, sig.h, {});
+        if (reuse(obj, sig.h)) return;
+        Rectangle box = bounds();
+        if (const auto& mask = obj.mask()) box = intersect(box, mask->boundsThrough(maskM));
+        addLeaf(obj, box, sig.h, Box{});
     };
     if (!obj.filters().empty()) {
         ColorTransform outer = parentCt;
         outer.alphaMultiplier *= clamp01(obj.alpha());
         if (invisible(outer)) return;
-        Rectangle b = obj.boundsThrough(m);
-        if (b.isEmpty()) return;
-        const FilterEffects::Spread sp = FilterEffects::spread(obj.filters(), filterScale_);
-        b = {b.x - sp.left, b.y - sp.top, b.width + sp.left + sp.right, b.height + sp.top + sp.bottom};
-        unit(outer, b);
+        unit(outer, [&] {
+            Rectangle b = obj.boundsThrough(m);
+            if (b.isEmpty()) return b;
+            const FilterEffects::Spread sp = FilterEffects::spread(obj.filters(), filterScale_);
+            return Rectangle{b.x - sp.left, b.y - sp.top, b.width + sp.left + sp.right, b.height + sp.top + sp.bottom};
+        });
         return;
     }
     ColorTransform own = obj.colorTransform();
@@ -145,13 +175,13 @@ void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, co
     const ColorTransform ct = parentCt.concat(own);
     if (invisible(ct)) return;
     if (obj.mask()) {
-        unit(ct, obj.boundsThrough(m));
+        unit(ct, [&] { return obj.boundsThrough(m); });
         return;
     }
 
     auto leaf = [&](const Rectangle& local, Hash sig) {
         sig.add(obj.revision()).add(m).add(ct);
-        addLeaf(obj, m.applyBox(local), sig.h, (*cover_)(obj, m, ct));
+        if (!reuse(obj, sig.h, &m, &ct)) addLeaf(obj, m.applyBox(local), sig.h, (*cover_)(obj, m, ct));
     };
     const Graphics* g = nullptr;
     if (auto* sprite = dynamic_cast<const Sprite*>(&obj)) g = &sprite->graphics();

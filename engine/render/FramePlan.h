@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -31,14 +32,17 @@ public:
         bool inside(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
         Box unite(const Box& o) const;
     };
-    // The area of a leaf that surely hides what lies under it (empty when none). The renderer
-    // answers from what it knows of its cached rasters.
-    using CoverTest = std::function<Box(const DisplayObject& leaf, const Matrix& toDevice, const ColorTransform& ct)>;
+    // The area of a leaf that surely hides what lies under it (empty when none), or nothing
+    // while that can't be told yet (its raster isn't made). The renderer answers from what it
+    // knows of its cached rasters.
+    using CoverTest =
+        std::function<std::optional<Box>(const DisplayObject& leaf, const Matrix& toDevice, const ColorTransform& ct)>;
 
     // Plans the stage drawn through `toDevice` into a device of `width` × `height`;
-    // `filterScale` is the factor filter sizes are drawn at.
+    // `filterScale` is the factor filter sizes are drawn at. Leaves whose signature is the same
+    // as in `previous` take their boxes from there.
     void build(const Stage& stage, const Matrix& toDevice, int width, int height, double filterScale,
-               const CoverTest& cover);
+               const CoverTest& cover, const FramePlan* previous = nullptr);
     void clear();
 
     // Whether the object (a leaf) is wholly hidden under an opaque leaf drawn after it.
@@ -57,9 +61,16 @@ private:
         std::uint64_t signature;
         Box box;
         bool hidden;
+        bool coverKnown;
     };
     void visit(const DisplayObject& obj, const Matrix& parentToDevice, const ColorTransform& parentCt);
-    void addLeaf(const DisplayObject& obj, const Rectangle& deviceBox, std::uint64_t signature, const Box& cover);
+    void addLeaf(const DisplayObject& obj, const Rectangle& deviceBox, std::uint64_t signature,
+                 const std::optional<Box>& cover);
+    // Adds the leaf as `previous` had it, when its signature is the same there; a cover it
+    // could not tell then is asked for again with `m` and `ct`.
+    bool reuse(const DisplayObject& obj, std::uint64_t signature, const Matrix* m = nullptr,
+               const ColorTransform* ct = nullptr);
+    Box clampToDevice(Box b) const;
 
     std::vector<Leaf> leaves_;
     std::vector<Box> covers_;  // parallel to leaves_
@@ -68,6 +79,7 @@ private:
     int width_ = 0, height_ = 0;
     double filterScale_ = 1;
     const CoverTest* cover_ = nullptr;
+    const FramePlan* previous_ = nullptr;
 };
 
 }  // namespace engine

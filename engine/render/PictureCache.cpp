@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/render/SurfaceOpacity.h"
 
 namespace engine {
 
@@ -117,11 +118,17 @@ const PictureCache::Raster* PictureCache::raster(const std::string& path, double
     entry.bytes = static_cast<std::size_t>(w) * h * 4;
     entry.lastUse = ++clock_;
     entry.frame = frame_;
-    entry.raster = {shareSurface(surface.release()), q, doc->box};
+    const bool opaque = surfaceOpaque(surface.get());
+    entry.raster = {shareSurface(surface.release()), q, doc->box, opaque};
     evictOver(budget_ > entry.bytes ? budget_ - entry.bytes : 0);
     bytes_ += entry.bytes;
     auto [pos, inserted] = rasters_.emplace(key, std::move(entry));
     return &pos->second.raster;
+}
+
+const PictureCache::Raster* PictureCache::cached(const std::string& path, double scale) const {
+    auto it = rasters_.find(std::make_pair(path, level(scale)));
+    return it == rasters_.end() ? nullptr : &it->second.raster;
 }
 
 void PictureCache::evictOver(std::size_t budget) {

@@ -25,6 +25,7 @@ public:
         SharedSurface surface;
         double scale = 1;  // the quantised scale it was drawn at
         Rectangle box;     // the intrinsic box, in picture units
+        bool opaque = false;  // every pixel fully opaque
     };
 
     // Enough for every picture of the busiest screen at the window's size.
@@ -46,6 +47,10 @@ public:
     // The cached raster for drawing at `scale` (≥ the asked scale, by at most one step);
     // rasterised on the first request. Null when the picture can't be read.
     const Raster* raster(const std::string& path, double scale);
+
+    // The raster `raster(path, scale)` would give when it is already made; null otherwise.
+    // Nothing is rasterised and nothing counts as drawn.
+    const Raster* cached(const std::string& path, double scale) const;
 
     // Alpha (0–255) of the picture at a point of its intrinsic box, read from a cached
     // raster (one at scale 1 is made when none is cached). 0 outside or when unreadable.
