@@ -173,6 +173,7 @@ FrameRecorder::FrameRecorder(HeadlessHost& host)
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
         cairo_paint(cr.get());
     }
+    Render::renderer().forgetFrame();
     host_.setFrameWrapper([this](const std::function<void()>& tick) {
         const double t0 = nowMs();
         tick();

@@ -26,8 +26,7 @@
 #include "src/studio/Game3.h"
 #include "src/studio/HandSkin.h"
 #include "src/studio/ItemPanel.h"
-#include "tests/machine/MachineFixture.h"
-#include "tests/spa/SpaFixture.h"
+#include "tests/frames/ScreenDrivers.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -72,44 +71,15 @@ void measure(const std::string& screen, GameHarness& game, FrameRecorder& rec, c
     std::fprintf(stderr, "  %s done\n", screen.c_str());
 }
 
-engine::Point centre(const engine::DisplayObject& o) {
-    auto b = o.getBounds(nullptr);
-    return {b.x + b.width / 2, b.y + b.height / 2};
-}
-
-void moveTo(GameHarness& game, engine::Point p) {
-    game.host().pointerMove(p.x, p.y);
-    game.frames(1);
-}
-
-void tap(GameHarness& game, engine::Point p) {
-    moveTo(game, p);
-    game.host().pointerDown(p.x, p.y);
-    game.frames(1);
-    game.host().pointerUp(p.x, p.y);
-    game.frames(1);
-}
-
-// The fixtures' drivers, used as a player's hands outside a test.
-struct MachineRun : MachineFixture {
-    void TestBody() override {}
-    using MachineFixture::assemble;
-    using MachineFixture::game;
-    using MachineFixture::mix;
-    using MachineFixture::openMachine;
-    using MachineFixture::screen;
-};
-
-struct SpaRun : SpaFixture {
-    void TestBody() override {}
-    using SpaFixture::game;
-    using SpaFixture::leg;
-    using SpaFixture::pick;
-    using SpaFixture::playUntil;
-    using SpaFixture::rub;
-    using SpaFixture::SetUp;
-    using SpaFixture::waitArmed;
-};
+using drivers::centre;
+using drivers::moveTo;
+using drivers::overNails;
+using drivers::placeSticker;
+using drivers::shown;
+using drivers::tap;
+using drivers::tapChild;
+using MachineRun = drivers::Decoration;
+using SpaRun = drivers::Spa;
 
 void colourMachine() {
     MachineRun m;
@@ -120,20 +90,6 @@ void colourMachine() {
     }
     m.assemble();
     measure("colour machine, mixing", m.game, rec, [&] { m.mix(1, 3, 4); });
-}
-
-// A sticker from the panel carried over the feet and put down; with `wander`, moved about first.
-void placeSticker(MachineRun& m, int k, int wander) {
-    auto panel = m.screen->itemPanel();
-    auto item = panel ? panel->getChildByName("btid" + std::to_string(k % 6 + 1)) : nullptr;
-    if (!item) item = panel ? panel->getChildByName("btid1") : nullptr;
-    if (!item) return;
-    tap(m.game, centre(*item));
-    m.game.advance(600);
-    auto skin = HandSkin::getInstanse()->handColorMc()->getBounds(nullptr);
-    engine::Point at{skin.x + skin.width / 2 + (k % 10 - 5) * 22.0, 230 + (k / 10 % 10) * 18.0};
-    for (int i = 0; i < wander; ++i) moveTo(m.game, {at.x + 120 * std::sin(i / 9.0), at.y + 60 * std::cos(i / 7.0)});
-    tap(m.game, at);
 }
 
 void decoration(int stickers) {
@@ -155,26 +111,6 @@ void pauseOverlay() {
     });
 }
 
-template <class T>
-std::shared_ptr<T> shown(GameHarness& game) {
-    auto layer = game.findAs<engine::DisplayObjectContainer>("gameLayer");
-    return layer && layer->numChildren() ? std::dynamic_pointer_cast<T>(layer->getChildAt(layer->numChildren() - 1))
-                                         : nullptr;
-}
-
-void pressChild(GameHarness& game, const engine::DisplayObjectContainer& screen, const char* name) {
-    if (auto o = screen.getChildByName(name)) tap(game, centre(*o));
-}
-
-// The pointer worked back and forth over every nail.
-void overNails(GameHarness& game, int movesPerNail) {
-    for (int i = 0; i < HandSkin::NAILS; ++i) {
-        engine::Point c = HandSkin::getInstanse()->nail(i)->localToGlobal({0, 0});
-        for (int k = 0; k < movesPerNail; ++k) moveTo(game, {c.x + (k % 2 ? 3 : -3), c.y});
-        moveTo(game, {640, 560});
-    }
-}
-
 void studioChain() {
     GameHarness game;
     FrameRecorder rec(game.host());
@@ -183,13 +119,13 @@ void studioChain() {
     game.frames(1);
     auto care = shown<Game1>(game);
     if (!care) return;
-    pressChild(game, *care, "btzj4");
+    tapChild(game, *care, "btzj4");
     game.advance(600);
     measure("nail care", game, rec, [&] {
         tap(game, care->getChildByName("tool")->localToGlobal({0, 0}));
         overNails(game, 16);
     });
-    pressChild(game, *care, "nextBt");
+    tapChild(game, *care, "nextBt");
     auto polish = shown<Game2>(game);
     if (!polish) return;
     game.advance(600);
@@ -231,14 +167,7 @@ int tour() {
     GameHarness& game = m.game;
     FrameRecorder rec(game.host());
     // Every page of the item panel, then the colour machine put together.
-    for (int page = 1; page <= ItemPanel::COLOUR_PAGE; ++page) {
-        auto tabs = m.screen->getChildAs<engine::DisplayObjectContainer>("main_panel");
-        if (auto tab = tabs ? tabs->getChildByName("s" + std::to_string(page)) : nullptr) {
-            auto b = tab->getBounds(nullptr);
-            tap(game, {b.x + b.width / 2, b.y + b.height - 6});
-            game.advance(800);
-        }
-    }
+    drivers::everyPanelPage(m);
     if (m.openMachine()) m.assemble();
     auto root = game.root();
     for (const char* screen : {"Game1", "Game2", "Game3", "ShowSkin"}) {

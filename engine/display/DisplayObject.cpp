@@ -42,8 +42,21 @@ void DisplayObject::touch() {
     const std::uint64_t v = nextRevision();
     for (DisplayObject* o = this; o;) {
         o->revision_ = v;
+        if (o->drawsNothing() && !o->isMask()) return;
         o = o->parent_ ? static_cast<DisplayObject*>(o->parent_) : o->host_;
     }
+}
+
+void DisplayObject::touchAll() {
+    const std::uint64_t v = nextRevision();
+    for (DisplayObject* o = this; o;) {
+        o->revision_ = v;
+        o = o->parent_ ? static_cast<DisplayObject*>(o->parent_) : o->host_;
+    }
+}
+
+bool DisplayObject::drawsNothing() const {
+    return !visible_ || alpha_ <= 0 || 255 * colorTransform_.alphaMultiplier + colorTransform_.alphaOffset <= 0;
 }
 
 void DisplayObject::transformChanged() {
@@ -79,13 +92,18 @@ void DisplayObject::setRotation(double degrees) {
 }
 void DisplayObject::setAlpha(double v) {
     if (v == alpha_) return;
+    const bool wasNothing = drawsNothing();
     alpha_ = v;
-    touch();
+    // Between two alphas at or below zero nothing shows either way.
+    if (wasNothing && drawsNothing())
+        touch();
+    else
+        touchAll();
 }
 void DisplayObject::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
-    touch();
+    touchAll();
 }
 void DisplayObject::setFilters(FilterList filters) {
     filters_ = std::move(filters);
@@ -94,7 +112,7 @@ void DisplayObject::setFilters(FilterList filters) {
 void DisplayObject::setColorTransform(const ColorTransform& ct) {
     if (ct == colorTransform_) return;
     colorTransform_ = ct;
-    touch();
+    touchAll();
 }
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
     if (mask.get() == this) mask = nullptr;

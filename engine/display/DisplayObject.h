@@ -116,8 +116,15 @@ public:
     virtual bool hitSubtree(Point local, bool visibleOnly) const;
 
     std::uint64_t revision() const { return revision_; }
-    // Marks a drawing change here; every ancestor's revision grows too.
+    // Marks a drawing change here; ancestors' revisions grow too, up to the first one that
+    // draws nothing (hidden or fully transparent, and no mask): a change inside it shows on no
+    // frame, and showing it again is a change of its own.
     void touch();
+    // Like touch(), through every ancestor: for changes of whether the object draws at all.
+    void touchAll();
+    // Whether the object itself draws nothing (its children neither): hidden, or alpha or
+    // colour transform at zero.
+    bool drawsNothing() const;
 
     // --- PropertyTarget ---
     bool getProperty(std::string_view name, double& out) const override;

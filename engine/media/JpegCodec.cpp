@@ -55,34 +55,52 @@ std::vector<std::uint8_t> JpegCodec::encode(const std::uint32_t* pixels, int wid
         return {};
     quality = std::clamp(quality, 1, 100);
 
-    // Lay the premultiplied pixels over the background: c + bg * (1 - a).
-    const std::uint32_t bgR = (background >> 16) & 0xFF, bgG = (background >> 8) & 0xFF, bgB = background & 0xFF;
-    std::vector<std::uint32_t> flat(std::size_t(width) * std::size_t(height));
     const auto* rowBytes = reinterpret_cast<const std::uint8_t*>(pixels);
-    for (int y = 0; y < height; ++y) {
-        const auto* src = reinterpret_cast<const std::uint32_t*>(rowBytes + std::size_t(y) * std::size_t(strideBytes));
-        std::uint32_t* dst = flat.data() + std::size_t(y) * std::size_t(width);
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t p = src[x];
-            std::uint32_t a = p >> 24;
-            if (a == 255) {
-                dst[x] = p;
-                continue;
+    auto row = [&](int y) {
+        return reinterpret_cast<const std::uint32_t*>(rowBytes + std::size_t(y) * std::size_t(strideBytes));
+    };
+    // A frame is opaque as a rule: then its BGRX pixels go to the encoder as they lie.
+    bool opaque = true;
+    for (int y = 0; y < height && opaque; ++y) {
+        const std::uint32_t* src = row(y);
+        std::uint32_t all = 0xFF000000u;
+        for (int x = 0; x < width; ++x) all &= src[x];
+        opaque = (all >> 24) == 0xFF;
+    }
+    std::vector<std::uint32_t> flat;
+    const unsigned char* source = reinterpret_cast<const unsigned char*>(pixels);
+    int sourceStride = strideBytes;
+    if (!opaque) {
+        // Lay the premultiplied pixels over the background: c + bg * (1 - a).
+        const std::uint32_t bgR = (background >> 16) & 0xFF, bgG = (background >> 8) & 0xFF, bgB = background & 0xFF;
+        flat.resize(std::size_t(width) * std::size_t(height));
+        for (int y = 0; y < height; ++y) {
+            const std::uint32_t* src = row(y);
+            std::uint32_t* dst = flat.data() + std::size_t(y) * std::size_t(width);
+            for (int x = 0; x < width; ++x) {
+                std::uint32_t p = src[x];
+                std::uint32_t a = p >> 24;
+                if (a == 255) {
+                    dst[x] = p;
+                    continue;
+                }
+                std::uint32_t inv = 255 - a;
+                auto mix = [inv](std::uint32_t c, std::uint32_t bg) {
+                    return std::min<std::uint32_t>(255, c + (bg * inv + 127) / 255);
+                };
+                dst[x] = 0xFF000000u | mix((p >> 16) & 0xFF, bgR) << 16 | mix((p >> 8) & 0xFF, bgG) << 8 |
+                         mix(p & 0xFF, bgB);
             }
-            std::uint32_t inv = 255 - a;
-            auto mix = [inv](std::uint32_t c, std::uint32_t bg) {
-                return std::min<std::uint32_t>(255, c + (bg * inv + 127) / 255);
-            };
-            dst[x] =
-                0xFF000000u | mix((p >> 16) & 0xFF, bgR) << 16 | mix((p >> 8) & 0xFF, bgG) << 8 | mix(p & 0xFF, bgB);
         }
+        source = reinterpret_cast<const unsigned char*>(flat.data());
+        sourceStride = width * 4;
     }
 
     Handle tj(tjInitCompress());
     if (!tj.h) return {};
     unsigned char* jpeg = nullptr;
     unsigned long size = 0;
-    int rc = tjCompress2(tj.h, reinterpret_cast<const unsigned char*>(flat.data()), width, width * 4, height,
+    int rc = tjCompress2(tj.h, source, width, sourceStride, height,
                          kOpaqueFormat, &jpeg, &size, TJSAMP_420, quality, 0);
     std::vector<std::uint8_t> out;
     if (rc == 0 && jpeg)

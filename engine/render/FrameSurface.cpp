@@ -12,7 +12,7 @@ void FrameSurface::remake(Renderer& renderer) {
     surface_ = makeImageSurface(width_, height_);
     ++remakes_;
     // The new surface holds nothing yet, so the next frame is drawn whatever changed.
-    renderer.forgetLastFrame();
+    renderer.forgetFrame();
 }
 
 cairo_status_t FrameSurface::status(const Renderer& renderer) const {

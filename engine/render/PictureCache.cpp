@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/SurfaceCheck.h"
+#include "engine/render/SurfaceOpacity.h"
 
 namespace engine {
 
@@ -90,6 +91,7 @@ const PictureCache::Raster* PictureCache::raster(const std::string& path, double
     auto it = rasters_.find(key);
     if (it != rasters_.end()) {
         it->second.lastUse = ++clock_;
+        it->second.frame = frame_;
         return &it->second.raster;
     }
     Document* doc = document(path);
@@ -119,18 +121,29 @@ const PictureCache::Raster* PictureCache::raster(const std::string& path, double
     Entry entry;
     entry.bytes = static_cast<std::size_t>(w) * h * 4;
     entry.lastUse = ++clock_;
-    entry.raster = {shareSurface(surface.release()), q, doc->box};
+    entry.frame = frame_;
+    const bool opaque = surfaceOpaque(surface.get());
+    entry.raster = {shareSurface(surface.release()), q, doc->box, opaque};
     evictOver(budget_ > entry.bytes ? budget_ - entry.bytes : 0);
     bytes_ += entry.bytes;
     auto [pos, inserted] = rasters_.emplace(key, std::move(entry));
     return &pos->second.raster;
 }
 
+const PictureCache::Raster* PictureCache::cached(const std::string& path, double scale) const {
+    auto it = rasters_.find(std::make_pair(path, level(scale)));
+    return it == rasters_.end() ? nullptr : &it->second.raster;
+}
+
 void PictureCache::evictOver(std::size_t budget) {
-    while (bytes_ > budget && !rasters_.empty()) {
-        auto oldest = std::min_element(rasters_.begin(), rasters_.end(), [](const auto& a, const auto& b) {
-            return a.second.lastUse < b.second.lastUse;
-        });
+    while (bytes_ > budget) {
+        auto oldest = rasters_.end();
+        for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
+            // What the latest frame drew stays.
+            if (frame_ != 0 && it->second.frame == frame_) continue;
+            if (oldest == rasters_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+        }
+        if (oldest == rasters_.end()) return;
         bytes_ -= oldest->second.bytes;
         rasters_.erase(oldest);
     }

@@ -25,9 +25,13 @@ public:
         SharedSurface surface;
         double scale = 1;  // the quantised scale it was drawn at
         Rectangle box;     // the intrinsic box, in picture units
+        bool opaque = false;  // every pixel fully opaque
     };
 
-    explicit PictureCache(std::size_t byteBudget = 256u << 20);
+    // Enough for every picture of the busiest screen at the window's size.
+    static constexpr std::size_t kDefaultBudget = 48u << 20;
+
+    explicit PictureCache(std::size_t byteBudget = kDefaultBudget);
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
@@ -44,6 +48,10 @@ public:
     // rasterised on the first request. Null when the picture can't be read.
     const Raster* raster(const std::string& path, double scale);
 
+    // The raster `raster(path, scale)` would give when it is already made; null otherwise.
+    // Nothing is rasterised and nothing counts as drawn.
+    const Raster* cached(const std::string& path, double scale) const;
+
     // Alpha (0–255) of the picture at a point of its intrinsic box, read from a cached
     // raster (one at scale 1 is made when none is cached). 0 outside or when unreadable.
     int alphaAt(const std::string& path, double x, double y);
@@ -51,7 +59,12 @@ public:
     // Scales are rounded up to steps of 2^(1/4), so a tween of scale reuses a few rasters.
     static double quantize(double scale);
 
+    // A new frame starts: what it draws is kept even past the budget until it ends, so a
+    // frame never rasterises a picture twice; older rasters go least recently drawn first.
+    void beginFrame() { ++frame_; }
+
     std::size_t bytes() const { return bytes_; }
+    std::size_t budget() const { return budget_; }
     std::size_t rasterCount() const { return rasters_.size(); }
     // How many SVG renders ran (tests check that drawing again does not render again).
     std::uint64_t renderCount() const { return renders_; }
@@ -66,6 +79,7 @@ private:
         Raster raster;
         std::size_t bytes = 0;
         std::uint64_t lastUse = 0;
+        std::uint64_t frame = 0;
     };
 
     Document* document(const std::string& path);
@@ -76,7 +90,7 @@ private:
     std::string root_;
     std::size_t budget_;
     std::size_t bytes_ = 0;
-    std::uint64_t clock_ = 0, renders_ = 0;
+    std::uint64_t clock_ = 0, renders_ = 0, frame_ = 0;
     std::map<std::string, Document> documents_;
     std::map<std::pair<std::string, int>, Entry> rasters_;
 };

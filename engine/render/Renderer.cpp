@@ -88,7 +88,11 @@ bool Renderer::Owner::is(const DisplayObject& obj) const {
     return p && p.get() == static_cast<const EventDispatcher*>(&obj);
 }
 
-Renderer::Renderer(PictureCache& pictures) : pictures_(pictures) {}
+Renderer::Renderer(PictureCache& pictures) : pictures_(pictures) {
+    coverTest_ = [this](const DisplayObject& leaf, const Matrix& m, const ColorTransform& ct) {
+        return coverOf(leaf, m, ct);
+    };
+}
 Renderer::~Renderer() = default;
 
 // --- entry points ---------------------------------------------------------------------
@@ -121,32 +125,92 @@ bool Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uin
     double sx = stage.stageWidth() > 0 ? w / stage.stageWidth() : 1;
     double sy = stage.stageHeight() > 0 ? h / stage.stageHeight() : 1;
     filterScale_ = std::sqrt(sx * sy);
-    ContextPtr cr(cairo_create(target));
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-    Rgba bg = tint(background, 1, {});
-    cairo_set_source_rgb(cr.get(), bg.r, bg.g, bg.b);
-    cairo_paint(cr.get());
-    cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
-    draw(cr.get(), stage, Matrix::scaling(sx, sy));
-    lastFrameStatus_ = SurfaceCheck::status(target, cr.get());
-    cr.reset();
-    cairo_surface_flush(target);
+    pictures_.beginFrame();
+    const Matrix toDevice = Matrix::scaling(sx, sy);
+    FramePlan plan;
+    plan.build(stage, toDevice, w, h, filterScale_, coverTest_);
+    lastFrameStatus_ = drawStage(stage, target, background, toDevice, plan, nullptr);
     ++frames_;
     if (frames_ % 256 == 0) collectGarbage();
     return lastFrameStatus_ == CAIRO_STATUS_SUCCESS;
 }
 
+cairo_status_t Renderer::drawStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background,
+                         const Matrix& toDevice, const FramePlan& plan, const std::vector<FramePlan::Box>* areas) {
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    const Rectangle device{0, 0, double(w), double(h)};
+    ContextPtr cr(cairo_create(target));
+    Rgba bg = tint(background, 1, {});
+    filterArea_ = &device;
+    activePlan_ = skipCovered_ ? &plan : nullptr;
+    auto pass = [&] {
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgb(cr.get(), bg.r, bg.g, bg.b);
+        cairo_paint(cr.get());
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
+        draw(cr.get(), stage, toDevice);
+    };
+    if (!areas) {
+        pass();
+    } else {
+        for (const FramePlan::Box& b : *areas) {
+            cairo_save(cr.get());
+            cairo_rectangle(cr.get(), b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+            cairo_clip(cr.get());
+            pass();
+            cairo_restore(cr.get());
+        }
+    }
+    activePlan_ = nullptr;
+    filterArea_ = nullptr;
+    const cairo_status_t status = SurfaceCheck::status(target, cr.get());
+    cr.reset();
+    cairo_surface_flush(target);
+    return status;
+}
+
 bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std::uint32_t background) {
     int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
-    if (drewOnce_ && stage.revision() == lastRevision_ && target == lastTarget_ && w == lastW_ && h == lastH_ &&
-        background == lastBackground_)
+    if (drewOnce_ && &stage == lastStage_ && stage.revision() == lastRevision_ && target == lastTarget_ &&
+        w == lastW_ && h == lastH_ && background == lastBackground_)
         return false;
-    drewOnce_ = renderStage(stage, target, background);
+    const bool sameTarget = drewOnce_ && target == lastTarget_ && &stage == lastStage_ && w == lastW_ &&
+                            h == lastH_ && background == lastBackground_;
+    drewOnce_ = true;
+    lastStage_ = &stage;
     lastRevision_ = stage.revision();
     lastTarget_ = target;
     lastW_ = w;
     lastH_ = h;
     lastBackground_ = background;
+
+    double sx = stage.stageWidth() > 0 ? w / stage.stageWidth() : 1;
+    double sy = stage.stageHeight() > 0 ? h / stage.stageHeight() : 1;
+    filterScale_ = std::sqrt(sx * sy);
+    const Matrix toDevice = Matrix::scaling(sx, sy);
+    planned_.build(stage, toDevice, w, h, filterScale_, coverTest_, sameTarget ? &drawnPlan_ : nullptr);
+    // At most this many separate areas are drawn; more are merged.
+    constexpr std::size_t kMaxAreas = 4;
+    bool whole = !sameTarget;
+    std::vector<FramePlan::Box> areas;
+    if (!whole) areas = planned_.changedSince(drawnPlan_, kMaxAreas, whole);
+    if (!whole && areas.empty()) {
+        // Something changed that shows nowhere (off stage, under a cover): the frame stands.
+        std::swap(planned_, drawnPlan_);
+        return false;
+    }
+    pictures_.beginFrame();
+    lastFrameStatus_ = drawStage(stage, target, background, toDevice, planned_, whole ? nullptr : &areas);
+    // A frame that failed leaves the target's pixels unknown: the next one is drawn whole.
+    if (lastFrameStatus_ != CAIRO_STATUS_SUCCESS) drewOnce_ = false;
+    lastArea_ = {0, 0, w, h};
+    if (!whole) {
+        lastArea_ = {};
+        for (const FramePlan::Box& b : areas) lastArea_ = lastArea_.unite(b);
+    }
+    std::swap(planned_, drawnPlan_);
+    ++frames_;
+    if (frames_ % 256 == 0) collectGarbage();
     return true;
 }
 
@@ -202,6 +266,9 @@ void Renderer::collectGarbage() {
 void Renderer::drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& parentToDevice,
                         const ColorTransform& parentCt) {
     if (!obj.visible() || obj.isMask()) return;
+    // Under an opaque leaf: left out whole, unless only a sprite's own drawing is covered.
+    if (skipped(obj) && (!obj.filters().empty() || obj.mask() || !dynamic_cast<const DisplayObjectContainer*>(&obj)))
+        return;
     Matrix m = obj.localMatrix().then(parentToDevice);
     if (!DrawGuard::drawable(m) || !DrawGuard::finite(obj.alpha()) || !DrawGuard::finite(obj.colorTransform())) {
         // Exactly zero scale is an ordinary sight (a tween's start); only the odd cases are logged.
@@ -228,7 +295,7 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& par
 
 void Renderer::drawContent(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const ColorTransform& ct) {
     if (auto* sprite = dynamic_cast<const Sprite*>(&obj)) {
-        drawGraphics(cr, obj, sprite->graphics(), m, ct);
+        if (!skipped(obj)) drawGraphics(cr, obj, sprite->graphics(), m, ct);
     } else if (auto* shape = dynamic_cast<const Shape*>(&obj)) {
         drawGraphics(cr, obj, shape->graphics(), m, ct);
         return;
@@ -262,7 +329,19 @@ void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, const Matrix& m
     const DisplayObject& mask = *obj.mask();
     // The mask keeps its own place on the stage, whatever is drawn around the masked object.
     Matrix maskM = mask.concatenatedMatrix().then(obj.concatenatedMatrix().inverted()).then(m);
+    // Nothing shows outside the mask: its box (within what is being drawn) bounds both groups.
+    Rectangle area = mask.boundsThrough(maskM);
+    const double ax0 = std::max(std::floor(area.x) - 1, std::floor(clip_.x)),
+                 ay0 = std::max(std::floor(area.y) - 1, std::floor(clip_.y));
+    const double ax1 = std::min(std::ceil(area.right()) + 1, std::ceil(clip_.right())),
+                 ay1 = std::min(std::ceil(area.bottom()) + 1, std::ceil(clip_.bottom()));
+    if (!(ax1 > ax0 && ay1 > ay0)) return;
+    const Rectangle savedClip = clip_;
+    clip_ = {ax0, ay0, ax1 - ax0, ay1 - ay0};
     cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_rectangle(cr, ax0, ay0, ax1 - ax0, ay1 - ay0);
+    cairo_clip(cr);
     cairo_push_group(cr);
     drawContent(cr, obj, m, ct);
     cairo_identity_matrix(cr);
@@ -285,6 +364,7 @@ void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, const Matrix& m
     cairo_pattern_destroy(coverage);
     cairo_pattern_destroy(content);
     cairo_restore(cr);
+    clip_ = savedClip;
 }
 
 std::uint64_t Renderer::contentKey(const DisplayObject& obj) const {
@@ -339,10 +419,12 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix&
     int x1 = static_cast<int>(std::ceil(b.right())) + sp.right,
         y1 = static_cast<int>(std::ceil(b.bottom())) + sp.bottom;
     // Never larger than the visible area plus what the filters can pull in from outside it.
-    int cx0 = static_cast<int>(std::floor(clip_.x)) - sp.left - sp.right;
-    int cy0 = static_cast<int>(std::floor(clip_.y)) - sp.top - sp.bottom;
-    int cx1 = static_cast<int>(std::ceil(clip_.right())) + sp.left + sp.right;
-    int cy1 = static_cast<int>(std::ceil(clip_.bottom())) + sp.top + sp.bottom;
+    // (A stage frame drawn in parts still makes the result for the whole device, to keep it.)
+    const Rectangle& visible = filterArea_ ? *filterArea_ : clip_;
+    int cx0 = static_cast<int>(std::floor(visible.x)) - sp.left - sp.right;
+    int cy0 = static_cast<int>(std::floor(visible.y)) - sp.top - sp.bottom;
+    int cx1 = static_cast<int>(std::ceil(visible.right())) + sp.left + sp.right;
+    int cy1 = static_cast<int>(std::ceil(visible.bottom())) + sp.top + sp.bottom;
     bool clipped = x0 < cx0 || y0 < cy0 || x1 > cx1 || y1 > cy1;
     x0 = std::max(x0, cx0);
     y0 = std::max(y0, cy0);
@@ -369,6 +451,7 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix&
             surface = makeImageSurface(w, h);
             ContextPtr off(cairo_create(surface.get()));
             Rectangle savedClip = clip_;
+            const Rectangle* savedArea = std::exchange(filterArea_, nullptr);
             clip_ = {0, 0, double(w), double(h)};
             Matrix local = m.then(Matrix::translation(-x0, -y0));
             if (obj.mask())
@@ -376,6 +459,7 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix&
             else
                 drawContent(off.get(), obj, local, inner);
             clip_ = savedClip;
+            filterArea_ = savedArea;
             if (!SurfaceCheck::healthy(surface.get(), off.get(), SurfaceCheck::Kind::Filter)) surface.reset();
         }
         if (!surface) {
@@ -487,8 +571,7 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
     std::optional<Rectangle> intrinsic = pictures_.intrinsicBox(file);
     if (!intrinsic || intrinsic->isEmpty()) return;
     double fx = box.width / intrinsic->width, fy = box.height / intrinsic->height;
-    double scale = std::max(std::hypot(m.a, m.b) * fx, std::hypot(m.c, m.d) * fy);
-    const PictureCache::Raster* raster = pictures_.raster(file, scale);
+    const PictureCache::Raster* raster = pictures_.raster(file, pictureScale(pic, *intrinsic, m));
     if (!raster) return;
     SharedSurface keep = raster->surface;
     Matrix toDevice = Matrix::scaling(fx / raster->scale, fy / raster->scale)
@@ -502,13 +585,67 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
                  reinterpret_cast<std::uintptr_t>(keep.get()), keep);
 }
 
+std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct) {
+    const FramePlan::Box none{};
+    // Only an upright leaf drawn at full opacity hides what is under it.
+    if (m.b != 0 || m.c != 0 || ct.alphaMultiplier < 1 || ct.alphaOffset < 0) return none;
+    // Whole pixels inside the box, less one for sampled edges.
+    auto inner = [&](const Rectangle& local) {
+        Rectangle r = m.applyBox(local);
+        return FramePlan::Box{static_cast<int>(std::ceil(r.x)) + 1, static_cast<int>(std::ceil(r.y)) + 1,
+                              static_cast<int>(std::floor(r.right())) - 1,
+                              static_cast<int>(std::floor(r.bottom())) - 1};
+    };
+    if (auto* pic = dynamic_cast<const Picture*>(&obj)) {
+        const std::string file = pic->file().string();
+        std::optional<Rectangle> intrinsic = pictures_.intrinsicBox(file);
+        if (!intrinsic || intrinsic->isEmpty()) return none;
+        const PictureCache::Raster* raster = pictures_.cached(file, pictureScale(*pic, *intrinsic, m));
+        if (!raster) return std::nullopt;
+        return raster->opaque ? inner(pic->box()) : none;
+    }
+    if (auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
+        const auto& data = bmp->bitmapData();
+        return data && !data->transparent() ? inner(data->rect()) : none;
+    }
+    const Graphics* g = nullptr;
+    if (auto* sprite = dynamic_cast<const Sprite*>(&obj)) g = &sprite->graphics();
+    if (auto* shape = dynamic_cast<const Shape*>(&obj)) g = &shape->graphics();
+    if (!g || g->empty()) return none;
+    // One solid rectangle.
+    const auto& cmds = g->commands();
+    if (cmds.size() >= 2 && cmds.size() <= 3) {
+        auto* fill = std::get_if<gfx::BeginFill>(&cmds[0]);
+        auto* rect = std::get_if<gfx::Rect>(&cmds[1]);
+        if (fill && rect && fill->alpha >= 1 && (cmds.size() == 2 || std::holds_alternative<gfx::EndFill>(cmds[2])))
+            return inner({rect->x, rect->y, rect->width, rect->height});
+    }
+    // A drawing kept as an opaque bitmap.
+    auto it = vectors_.find(g);
+    if (it == vectors_.end() || !it->second.surface || !it->second.owner.is(obj) ||
+        it->second.revision != g->revision() || it->second.a != m.a || it->second.d != m.d)
+        return std::nullopt;
+    const VectorEntry& e = it->second;
+    if (cairo_image_surface_get_format(e.surface.get()) != CAIRO_FORMAT_RGB24) return none;
+    const int x = e.x0 + static_cast<int>(std::lround(m.tx - e.tx)),
+              y = e.y0 + static_cast<int>(std::lround(m.ty - e.ty));
+    return FramePlan::Box{x + 1, y + 1, x + cairo_image_surface_get_width(e.surface.get()) - 1,
+                          y + cairo_image_surface_get_height(e.surface.get()) - 1};
+}
+
+double Renderer::pictureScale(const Picture& pic, const Rectangle& intrinsic, const Matrix& m) {
+    const Rectangle& box = pic.box();
+    const double fx = box.width / intrinsic.width, fy = box.height / intrinsic.height;
+    return std::max(std::hypot(m.a, m.b) * fx, std::hypot(m.c, m.d) * fy);
+}
+
 void Renderer::drawText(cairo_t* cr, const TextField& field, const Matrix& m, const ColorTransform& ct) {
     const double w = field.boxWidth(), h = field.boxHeight();
     if (!DrawGuard::finite(w) || !DrawGuard::finite(h)) {
         DrawGuard::skipped(Kind::Text);
         return;
     }
-    if (culled(cr, {0, 0, w, h}, m)) return;
+    if (culled(cr, {0, -h, w, 3 * h}, m)) return;
     setMatrix(cr, m);
     if (field.background()) {
         Rgba c = tint(field.backgroundColor(), 1, ct);

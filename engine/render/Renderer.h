@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "engine/display/Geometry.h"
 #include "engine/display/Graphics.h"
 #include "engine/render/CairoHandles.h"
+#include "engine/render/FramePlan.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/ShapedText.h"
 
@@ -47,14 +49,22 @@ public:
     // Fills `target` with the background and draws the stage scaled to the target's size.
     // False when the target or the drawing ended in a Cairo error (the frame is incomplete).
     bool renderStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background = 0xFFFFFF);
-    // renderStage, only when the stage changed (its revision), the target or the
-    // background did since the last frame drawn. Returns whether it drew. A frame that
-    // failed does not count as drawn: the next call draws again.
+    // renderStage into a target that keeps the last frame: only when the stage changed (its
+    // revision), the target or the background did since the last frame drawn, and then only
+    // the areas where what shows differs. Returns whether it drew. A frame that failed does not
+    // count as drawn: the next call draws a whole frame again.
     bool renderIfChanged(const Stage& stage, cairo_surface_t* target, std::uint32_t background = 0xFFFFFF);
-    // The first error the last frame drawn by renderStage met (success when none).
+    // The first error the last frame drawn met (success when none).
     cairo_status_t lastFrameStatus() const { return lastFrameStatus_; }
-    // The next renderIfChanged draws whatever changed or not (its target was made again).
-    void forgetLastFrame() { drewOnce_ = false; }
+    // The device area the last renderIfChanged that drew changed (the whole target after a
+    // full frame).
+    FramePlan::Box lastChangedArea() const { return lastArea_; }
+    // The next renderIfChanged draws a whole frame (the target's pixels are not the last frame's,
+    // e.g. it was made again).
+    void forgetFrame() { drewOnce_ = false; }
+    // Leaves wholly under an opaque leaf drawn after them are left out of stage frames (on by
+    // default; off draws every leaf, for comparing).
+    void setSkipCovered(bool on) { skipCovered_ = on; }
     // Frames drawn by renderStage (skipped ones excluded).
     std::uint64_t framesDrawn() const { return frames_; }
 
@@ -152,6 +162,14 @@ private:
                       cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep = {});
     void flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct, const GraphicsCommand* fill);
     bool culled(cairo_t* cr, const Rectangle& local, const Matrix& m) const;
+    // Stage frames: draws `plan`'s frame in `areas` of the target (all of it when null).
+    cairo_status_t drawStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background, const Matrix& toDevice,
+                             const FramePlan& plan, const std::vector<FramePlan::Box>* areas);
+    // The part of a leaf that surely hides what is under it; nothing while its raster is unmade.
+    std::optional<FramePlan::Box> coverOf(const DisplayObject& leaf, const Matrix& m, const ColorTransform& ct);
+    // The scale a picture's raster is asked for when drawn through `m`.
+    static double pictureScale(const Picture& pic, const Rectangle& intrinsic, const Matrix& m);
+    bool skipped(const DisplayObject& leaf) const { return activePlan_ && activePlan_->hidden(&leaf); }
     std::uint64_t contentKey(const DisplayObject& obj) const;
 
     PictureCache& pictures_;
@@ -161,10 +179,18 @@ private:
     std::uint64_t frames_ = 0, filterRenders_ = 0;
     std::uint64_t lastRevision_ = 0;
     cairo_surface_t* lastTarget_ = nullptr;
+    const Stage* lastStage_ = nullptr;
     int lastW_ = 0, lastH_ = 0;
     std::uint32_t lastBackground_ = 0;
     bool drewOnce_ = false;
     cairo_status_t lastFrameStatus_ = CAIRO_STATUS_SUCCESS;
+    bool skipCovered_ = true;
+    FramePlan::CoverTest coverTest_;
+    FramePlan planned_, drawnPlan_;  // this frame's and the last drawn frame's
+    const FramePlan* activePlan_ = nullptr;
+    // While drawing a stage frame in parts: the whole device, which filtered results are made for.
+    const Rectangle* filterArea_ = nullptr;
+    FramePlan::Box lastArea_;
 
     // Reused between frames so replaying paths does not allocate.
     std::vector<PathOp> ops_;

@@ -140,12 +140,13 @@ TEST(Revision, GrowsUpTheChainAndOnlyThere) {
     b->addChild(shape);
     const std::vector<Change> changes = {
         {"alpha", [&] { b->setAlpha(0.5); }},
-        {"visible", [&] { b->setVisible(false); }},
         {"filters", [&] { b->setFilters({GlowFilter{}}); }},
         {"colour", [&] { b->setColorTransform(ColorTransform{0.5}); }},
         {"graphics", [&] { shape->graphics().drawRect(0, 0, 1, 1); }},
         {"child removed", [&] { b->removeChild(shape); }},
         {"rotation", [&] { b->setRotation(30); }},
+        {"visible", [&] { b->setVisible(false); }},
+        {"visible again", [&] { b->setVisible(true); }},
     };
     for (const auto& c : changes) {
         const auto before = stage->revision();
@@ -155,6 +156,47 @@ TEST(Revision, GrowsUpTheChainAndOnlyThere) {
     const auto before = stage->revision();
     b->setX(b->x());  // no change
     EXPECT_EQ(stage->revision(), before);
+}
+
+// What changes inside an object that draws nothing shows on no frame: the stage keeps its
+// revision (idle frames stay idle), while the object's own revision still tells its caches.
+TEST(Revision, ChangesUnderAnObjectThatDrawsNothingStopThere) {
+    struct Case {
+        const char* what;
+        std::function<void(DisplayObject&)> silence, wake;
+    };
+    const std::vector<Case> cases = {
+        {"hidden", [](DisplayObject& o) { o.setVisible(false); }, [](DisplayObject& o) { o.setVisible(true); }},
+        {"alpha 0", [](DisplayObject& o) { o.setAlpha(0); }, [](DisplayObject& o) { o.setAlpha(0.3); }},
+        {"colour alpha 0", [](DisplayObject& o) { o.setColorTransform(ColorTransform{1, 1, 1, 0}); },
+         [](DisplayObject& o) { o.setColorTransform(ColorTransform{}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto stage = std::make_shared<Stage>();
+        auto holder = named("holder"), inner = named("inner");
+        stage->addChild(holder);
+        holder->addChild(inner);
+        c.silence(*holder);
+        const auto s0 = stage->revision(), h0 = holder->revision(), i0 = inner->revision();
+        inner->setX(40);
+        holder->setY(12);
+        EXPECT_EQ(stage->revision(), s0);
+        EXPECT_GT(holder->revision(), h0);
+        EXPECT_GT(inner->revision(), i0);
+        c.wake(*holder);
+        EXPECT_GT(stage->revision(), s0) << "drawing again is a change";
+    }
+    // Going from one invisible alpha to another changes nothing on screen either.
+    auto stage = std::make_shared<Stage>();
+    auto o = named("o");
+    stage->addChild(o);
+    o->setAlpha(0);
+    const auto s0 = stage->revision();
+    o->setAlpha(-0.5);
+    EXPECT_EQ(stage->revision(), s0);
+    o->setAlpha(1);
+    EXPECT_GT(stage->revision(), s0);
 }
 
 TEST(EnterFrame, ReachesListenersOnAndOffListInRegistrationOrder) {

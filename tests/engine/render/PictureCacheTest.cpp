@@ -83,6 +83,34 @@ TEST_F(PictureCacheTest, BudgetEvictsTheLeastRecentlyUsed) {
     EXPECT_LE(small.bytes(), 100u * 50 * 4 + 10);
 }
 
+TEST_F(PictureCacheTest, TheLeastRecentlyDrawnGoFirstAndAFramesOwnStay) {
+    EXPECT_EQ(PictureCache::kDefaultBudget, std::size_t(48) << 20);
+    const std::size_t half = 100 * 50 * 4, box = 30 * 60 * 4;
+    PictureCache cache(half + box + 10);
+    cache.setRoot(dir_.string());
+    cache.beginFrame();
+    cache.raster("half.svg", 1);
+    cache.raster("boxonly.svg", 1);
+    cache.beginFrame();
+    cache.raster("half.svg", 1);  // drawn again: boxonly is now the older
+    cache.raster("boxonly.svg", 2);
+    EXPECT_EQ(cache.rasterCount(), 2u) << "boxonly at 1 made room";
+    const auto renders = cache.renderCount();
+    cache.raster("half.svg", 1);
+    EXPECT_EQ(cache.renderCount(), renders);
+
+    // Everything one frame draws stays until the frame is over, past the budget if need be.
+    cache.beginFrame();
+    cache.raster("half.svg", 1);
+    cache.raster("half.svg", 2);
+    cache.raster("boxonly.svg", 1);
+    EXPECT_EQ(cache.rasterCount(), 3u);
+    EXPECT_GT(cache.bytes(), cache.budget());
+    cache.beginFrame();
+    cache.raster("boxonly.svg", 4);
+    EXPECT_LE(cache.rasterCount(), 2u);
+}
+
 }  // namespace
 }  // namespace engine
 

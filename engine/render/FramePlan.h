@@ -1,0 +1,85 @@
+#pragma once
+// What a frame of the stage will draw, worked out before drawing it: every leaf in paint order
+// with its device box and a signature of everything that decides its pixels, which leaves are
+// wholly under an opaque leaf above them (so need not be drawn), and, against the previous
+// frame's plan, the device areas that changed.
+//
+// A leaf is a drawing, a picture, a bitmap or a text field; a filtered or masked object counts
+// as one leaf with its subtree, since it is composited as one.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/display/ColorTransform.h"
+#include "engine/display/Geometry.h"
+
+namespace engine {
+
+class DisplayObject;
+class Graphics;
+class Stage;
+
+class FramePlan {
+public:
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        long area() const { return empty() ? 0 : long(x1 - x0) * long(y1 - y0); }
+        bool inside(const Box& o) const { return x0 >= o.x0 && y0 >= o.y0 && x1 <= o.x1 && y1 <= o.y1; }
+        Box unite(const Box& o) const;
+    };
+    // The area of a leaf that surely hides what lies under it (empty when none), or nothing
+    // while that can't be told yet (its raster isn't made). The renderer answers from what it
+    // knows of its cached rasters.
+    using CoverTest =
+        std::function<std::optional<Box>(const DisplayObject& leaf, const Matrix& toDevice, const ColorTransform& ct)>;
+
+    // Plans the stage drawn through `toDevice` into a device of `width` × `height`;
+    // `filterScale` is the factor filter sizes are drawn at. Leaves whose signature is the same
+    // as in `previous` take their boxes from there.
+    void build(const Stage& stage, const Matrix& toDevice, int width, int height, double filterScale,
+               const CoverTest& cover, const FramePlan* previous = nullptr);
+    void clear();
+
+    // Whether the object (a leaf) is wholly hidden under an opaque leaf drawn after it.
+    bool hidden(const DisplayObject* leaf) const { return !hidden_.empty() && hidden_.count(leaf) != 0; }
+    std::size_t leafCount() const { return leaves_.size(); }
+    std::size_t hiddenCount() const { return hidden_.size(); }
+
+    // The device areas where this plan's frame differs from `previous`'s, merged into at most
+    // `maxBoxes` boxes. `whole` is set when everything must be drawn again (paint order changed,
+    // or the areas cover most of the device).
+    std::vector<Box> changedSince(const FramePlan& previous, std::size_t maxBoxes, bool& whole) const;
+
+private:
+    struct Leaf {
+        const DisplayObject* obj;
+        std::uint64_t signature;
+        Box box;
+        bool hidden;
+        bool coverKnown;
+    };
+    void visit(const DisplayObject& obj, const Matrix& parentToDevice, const ColorTransform& parentCt);
+    void addLeaf(const DisplayObject& obj, const Rectangle& deviceBox, std::uint64_t signature,
+                 const std::optional<Box>& cover);
+    // Adds the leaf as `previous` had it, when its signature is the same there; a cover it
+    // could not tell then is asked for again with `m` and `ct`.
+    bool reuse(const DisplayObject& obj, std::uint64_t signature, const Matrix* m = nullptr,
+               const ColorTransform* ct = nullptr);
+    Box clampToDevice(Box b) const;
+
+    std::vector<Leaf> leaves_;
+    std::vector<Box> covers_;  // parallel to leaves_
+    std::unordered_map<const DisplayObject*, std::size_t> index_;
+    std::unordered_set<const DisplayObject*> hidden_;
+    int width_ = 0, height_ = 0;
+    double filterScale_ = 1;
+    const CoverTest* cover_ = nullptr;
+    const FramePlan* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#include "tests/frames/ScreenDrivers.h"
+
+#include <cmath>
+#include <string>
+
+#include "src/studio/Game3.h"
+#include "src/studio/HandSkin.h"
+#include "src/studio/ItemPanel.h"
+
+namespace drivers {
+
+engine::Point centre(const engine::DisplayObject& o) {
+    auto b = o.getBounds(nullptr);
+    return {b.x + b.width / 2, b.y + b.height / 2};
+}
+
+void moveTo(GameHarness& game, engine::Point p) {
+    game.host().pointerMove(p.x, p.y);
+    game.frames(1);
+}
+
+void tap(GameHarness& game, engine::Point p) {
+    moveTo(game, p);
+    game.host().pointerDown(p.x, p.y);
+    game.frames(1);
+    game.host().pointerUp(p.x, p.y);
+    game.frames(1);
+}
+
+void tapChild(GameHarness& game, const engine::DisplayObjectContainer& screen, const char* name) {
+    if (auto o = screen.getChildByName(name)) tap(game, centre(*o));
+}
+
+void placeSticker(Decoration& d, int k, int wander) {
+    auto panel = d.screen->itemPanel();
+    auto item = panel ? panel->getChildByName("btid" + std::to_string(k % 6 + 1)) : nullptr;
+    if (!item) item = panel ? panel->getChildByName("btid1") : nullptr;
+    if (!item) return;
+    tap(d.game, centre(*item));
+    d.game.advance(600);
+    auto skin = HandSkin::getInstanse()->handColorMc()->getBounds(nullptr);
+    engine::Point at{skin.x + skin.width / 2 + (k % 10 - 5) * 22.0, 230 + (k / 10 % 10) * 18.0};
+    for (int i = 0; i < wander; ++i) moveTo(d.game, {at.x + 120 * std::sin(i / 9.0), at.y + 60 * std::cos(i / 7.0)});
+    tap(d.game, at);
+}
+
+void overNails(GameHarness& game, int movesPerNail) {
+    for (int i = 0; i < HandSkin::NAILS; ++i) {
+        engine::Point c = HandSkin::getInstanse()->nail(i)->localToGlobal({0, 0});
+        for (int k = 0; k < movesPerNail; ++k) moveTo(game, {c.x + (k % 2 ? 3 : -3), c.y});
+        moveTo(game, {640, 560});
+    }
+}
+
+void everyPanelPage(Decoration& d) {
+    for (int page = 1; page <= ItemPanel::COLOUR_PAGE; ++page) {
+        auto tabs = d.screen->getChildAs<engine::DisplayObjectContainer>("main_panel");
+        if (auto tab = tabs ? tabs->getChildByName("s" + std::to_string(page)) : nullptr) {
+            // The root's home button covers the tabs' tops: press their lower edge.
+            auto b = tab->getBounds(nullptr);
+            tap(d.game, {b.x + b.width / 2, b.y + b.height - 6});
+            d.game.advance(800);
+        }
+    }
+}
+
+}  // namespace drivers

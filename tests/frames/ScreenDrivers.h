@@ -1,0 +1,57 @@
+#pragma once
+// A player's hands on the game's screens, through the root: the fixtures' drivers made usable
+// outside a test body, and a few moves the screen tests and the screen benchmarks share.
+
+#include <memory>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Geometry.h"
+#include "tests/machine/MachineFixture.h"
+#include "tests/spa/SpaFixture.h"
+#include "tests/support/GameHarness.h"
+
+namespace drivers {
+
+// The start screen, the chain's host frame and a decoration screen made by the root.
+struct Decoration : MachineFixture {
+    void TestBody() override {}
+    using MachineFixture::assemble;
+    using MachineFixture::game;
+    using MachineFixture::mix;
+    using MachineFixture::openMachine;
+    using MachineFixture::screen;
+};
+
+// The foot spa's first level.
+struct Spa : SpaFixture {
+    void TestBody() override {}
+    using SpaFixture::game;
+    using SpaFixture::leg;
+    using SpaFixture::pick;
+    using SpaFixture::playUntil;
+    using SpaFixture::rub;
+    using SpaFixture::SetUp;
+    using SpaFixture::waitArmed;
+};
+
+engine::Point centre(const engine::DisplayObject& o);
+void moveTo(GameHarness& game, engine::Point p);
+void tap(GameHarness& game, engine::Point p);
+void tapChild(GameHarness& game, const engine::DisplayObjectContainer& screen, const char* name);
+
+// A sticker from the first page carried over the feet and put down (sticker k of a spread);
+// with `wander`, moved about that many frames first.
+void placeSticker(Decoration& d, int k, int wander);
+// The pointer worked back and forth over every nail.
+void overNails(GameHarness& game, int movesPerNail);
+// The newest screen in the chain's layer, as T.
+template <class T>
+std::shared_ptr<T> shown(GameHarness& game) {
+    auto layer = game.findAs<engine::DisplayObjectContainer>("gameLayer");
+    return layer && layer->numChildren() ? std::dynamic_pointer_cast<T>(layer->getChildAt(layer->numChildren() - 1))
+                                         : nullptr;
+}
+// The pointer down on every page tab of the decoration screen's item panel in turn.
+void everyPanelPage(Decoration& d);
+
+}  // namespace drivers
