@@ -1,5 +1,6 @@
 #include "engine/media/PictureBudget.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -29,9 +30,9 @@ bool PictureBudget::allows(std::string_view tag, long long width, long long heig
     return true;
 }
 
-long long PictureBudget::leastPngBytes(long long width, long long height) {
-    if (width <= 0 || height <= 0) return 0;
-    return ceilDiv(height * (1 + ceilDiv(width, 8)), kDeflateBestRatio);
+long long PictureBudget::leastPngBytes(long long width, long long height, int bitsPerPixel) {
+    if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) return 0;
+    return ceilDiv(height * (1 + ceilDiv(width * std::max(1, bitsPerPixel), 8)), kDeflateBestRatio);
 }
 
 long long PictureBudget::leastJpegBytes(long long width, long long height) {

@@ -25,9 +25,9 @@ public:
     static bool allows(std::string_view tag, long long width, long long height, std::size_t fileBytes,
                        long long leastBytes);
 
-    // Least file size of a PNG of that size: each row is a filter byte and at least
-    // one bit per pixel, deflated at the best ratio deflate can reach.
-    static long long leastPngBytes(long long width, long long height);
+    // Least file size of a PNG of that size and pixel depth: each row is a filter byte
+    // and its pixels, deflated at the best ratio deflate can reach.
+    static long long leastPngBytes(long long width, long long height, int bitsPerPixel = 1);
     // Least file size of a Huffman-coded JPEG of that size: every 8 × 8 block costs
     // at least one bit, and even a component sampled at a quarter has one block per
     // 32 × 32 pixels. (Arithmetic coding has no such floor.)

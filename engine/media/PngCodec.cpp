@@ -28,6 +28,22 @@ std::uint8_t unpremultiply(std::uint32_t c, std::uint32_t a) {
     return std::uint8_t(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
 }
 
+// Bits per pixel from the header, which the reader has already checked: the first chunk is
+// IHDR, whose bit depth and colour type follow the signature, length, type, width and height.
+int bitsPerPixel(const std::uint8_t* png) {
+    const int depth = png[24];
+    switch (png[25]) {
+        case 2:  // RGB
+            return depth * 3;
+        case 4:  // grey and alpha
+            return depth * 2;
+        case 6:  // RGBA
+            return depth * 4;
+        default:  // grey, palette
+            return depth;
+    }
+}
+
 struct EncodeJob {
     const std::uint8_t* pixels;
     int width, height, stride, level;
@@ -114,7 +130,7 @@ std::optional<ImageBuffer> PngCodec::decode(const std::uint8_t* data, std::size_
     // Only the header has been read so far: nothing is allocated for a picture refused here.
     if (!png_image_begin_read_from_memory(&img, data, size)) return std::nullopt;
     if (!PictureBudget::allows("[PNG]", img.width, img.height, size,
-                               PictureBudget::leastPngBytes(img.width, img.height))) {
+                               PictureBudget::leastPngBytes(img.width, img.height, bitsPerPixel(data)))) {
         png_image_free(&img);
         return std::nullopt;
     }

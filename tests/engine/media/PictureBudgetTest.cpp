@@ -43,10 +43,13 @@ TEST(PictureBudget, LeastBytesNeverRefuseARealFile) {
     for (int side : {1, 7, 64, 1000, 2048}) {
         ImageBuffer flat(side, side, 0xFFFFFFFFu);
         const auto png = PngCodec::encode(flat, 9);
+        const auto clearPng = PngCodec::encode(ImageBuffer(side, side, 0), 9);  // RGBA
         const auto jpeg = JpegCodec::encode(flat, 1);
-        EXPECT_GE(static_cast<long long>(png.size()), PictureBudget::leastPngBytes(side, side)) << side;
+        EXPECT_GE(static_cast<long long>(png.size()), PictureBudget::leastPngBytes(side, side, 24)) << side;
+        EXPECT_GE(static_cast<long long>(clearPng.size()), PictureBudget::leastPngBytes(side, side, 32)) << side;
         EXPECT_GE(static_cast<long long>(jpeg.size()), PictureBudget::leastJpegBytes(side, side)) << side;
         EXPECT_TRUE(PngCodec::decode(png)) << side;
+        EXPECT_TRUE(PngCodec::decode(clearPng)) << side;
         EXPECT_TRUE(JpegCodec::decode(jpeg)) << side;
     }
 }
