@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
         stage->addChild(makeRoot(library));
         std::string err = engine::runScript(script, host);
         engine::LocalStore::flushAll();
+        shutdownGame();
         if (!err.empty()) {
             std::fprintf(stderr, "vayrelle: %s: %s\n", args.script.c_str(), err.c_str());
             return 1;
@@ -151,6 +152,7 @@ int main(int argc, char** argv) {
     if (!host.open()) return 1;
     stage->addChild(makeRoot(library));
     int code = host.run(script.empty() ? nullptr : &script);
+    shutdownGame();
     engine::UrlOpener::setCurrent(nullptr);
     return code;
 }
