@@ -15,6 +15,7 @@
 #include "src/studio/RegisterSlots.h"
 #include "src/studio/RegisterStudio.h"
 #include "src/tallybrook/RegisterTallyBrook.h"
+#include "src/tallybrook/TallyBrook.h"
 
 void registerGameClasses(engine::Library& library) {
     registerShellClasses(library);
@@ -32,3 +33,5 @@ void registerGameClasses(engine::Library& library) {
     registerSettingsButton(library);
     registerTallyBrookClasses(library);
 }
+
+void shutdownGame() { TallyBrook::shutdown(); }

@@ -197,6 +197,7 @@ int main(int argc, char** argv) {
         std::string err = engine::runScript(script, host);
         engine::settleFileServices();
         engine::LocalStore::flushAll();
+        shutdownGame();
         engine::WebService::setCurrent(nullptr);
         if (!err.empty()) {
             std::fprintf(stderr, "vayrelle: %s: %s\n", args.script.c_str(), err.c_str());
@@ -219,6 +220,7 @@ int main(int argc, char** argv) {
     if (!args.windowVsFrame.empty()) host.compareEveryStep(args.windowVsFrame, args.keepFrames);
     stage->addChild(makeRoot(library));
     int code = host.run(script.empty() ? nullptr : &script);
+    shutdownGame();
     engine::UrlOpener::setCurrent(nullptr);
     return code;
 }

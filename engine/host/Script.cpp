@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace engine {
@@ -16,12 +17,25 @@ std::vector<std::string> words(const std::string& line) {
     return out;
 }
 
+// Anything that reads as a number, "inf" and "nan" included, so that such words are
+// reported as bad numbers rather than taken for paths.
 bool toNumber(const std::string& s, double& out) {
     if (s.empty()) return false;
     const char* b = s.data();
     const char* e = s.data() + s.size();
     auto [p, ec] = std::from_chars(b, e, out);
-    return ec == std::errc() && p == e;
+    if (p != e) return false;
+    if (ec == std::errc::result_out_of_range) out = std::strtod(s.c_str(), nullptr);
+    return ec == std::errc() || ec == std::errc::result_out_of_range;
+}
+
+// Why a number of the script is refused ("" when it may be used).
+std::string checkNumber(double v, double max, bool lengthLike, bool whole) {
+    if (!std::isfinite(v)) return "not a finite number";
+    if (lengthLike && v < 0) return "negative";
+    if (std::fabs(v) > max) return "beyond " + std::to_string(static_cast<long long>(max));
+    if (whole && v != std::floor(v)) return "not a whole number";
+    return {};
 }
 
 std::string lower(std::string s) {
@@ -30,10 +44,17 @@ std::string lower(std::string s) {
 }
 
 // Reads "X Y" or "PATH" starting at w[i]; advances i.
-bool readPoint(const std::vector<std::string>& w, size_t& i, ScriptPoint& pt, bool allowPath) {
+// `bad` names a coordinate that reads as a number but is out of bounds.
+bool readPoint(const std::vector<std::string>& w, size_t& i, ScriptPoint& pt, bool allowPath, std::string& bad) {
     if (i >= w.size()) return false;
     double x, y;
     if (i + 1 < w.size() && toNumber(w[i], x) && toNumber(w[i + 1], y)) {
+        for (double v : {x, y}) {
+            if (std::string why = checkNumber(v, ScriptLimits::kMaxCoordinate, false, false); !why.empty()) {
+                bad = "coordinate " + why;
+                return false;
+            }
+        }
         pt.x = x;
         pt.y = y;
         pt.path.clear();
@@ -90,23 +111,33 @@ ScriptParseResult parseScript(const std::string& source) {
             } else {
                 return fail("unknown wait amount");
             }
-            if (cmd.amount < 0) return fail("negative wait");
+            const bool frames = cmd.kind == ScriptCommand::Kind::WaitFrames;
+            if (std::string why = checkNumber(cmd.amount, frames ? ScriptLimits::kMaxWaitFrames : ScriptLimits::kMaxWaitMs,
+                                              true, frames);
+                !why.empty())
+                return fail("wait " + why);
         } else if (verb == "click" || verb == "press" || verb == "release" || verb == "move") {
             cmd.kind = verb == "click"   ? ScriptCommand::Kind::Click
                        : verb == "press" ? ScriptCommand::Kind::Press
                        : verb == "release" ? ScriptCommand::Kind::Release
                                            : ScriptCommand::Kind::Move;
-            if (!readPoint(w, i, cmd.at, true) || i != w.size()) return fail("expected X Y or PATH");
+            std::string bad;
+            if (!readPoint(w, i, cmd.at, true, bad) || i != w.size())
+                return fail(bad.empty() ? "expected X Y or PATH" : bad);
         } else if (verb == "drag") {
             cmd.kind = ScriptCommand::Kind::Drag;
-            if (!readPoint(w, i, cmd.at, true)) return fail("expected X Y or PATH after drag");
+            std::string bad;
+            if (!readPoint(w, i, cmd.at, true, bad)) return fail(bad.empty() ? "expected X Y or PATH after drag" : bad);
             if (i >= w.size() || lower(w[i]) != "to") return fail("expected 'to'");
             ++i;
-            if (!readPoint(w, i, cmd.to, false)) return fail("expected X Y after 'to'");
+            if (!readPoint(w, i, cmd.to, false, bad)) return fail(bad.empty() ? "expected X Y after 'to'" : bad);
             if (i < w.size()) {
                 double n;
-                if (lower(w[i]) != "steps" || i + 1 >= w.size() || !toNumber(w[i + 1], n) || n < 1)
+                if (lower(w[i]) != "steps" || i + 1 >= w.size() || !toNumber(w[i + 1], n))
                     return fail("expected 'steps N'");
+                if (std::string why = checkNumber(n, ScriptLimits::kMaxDragSteps, true, true); !why.empty())
+                    return fail("steps " + why);
+                if (n < 1) return fail("steps must be at least 1");
                 cmd.steps = static_cast<int>(n);
                 i += 2;
             }

@@ -14,6 +14,10 @@
 //
 // PATH is dot-separated instance names from the root ("play_btn", "gameLayer.nextBt",
 // optionally "stage." first; an unnamed child is "#INDEX").
+//
+// A script file is outside input: every number must be finite and within the bounds
+// below (waits and coordinates not negative where a length is meant, frames and steps
+// whole), or the script is refused with the line that broke them.
 
 #include <functional>
 #include <optional>
@@ -21,6 +25,14 @@
 #include <vector>
 
 namespace engine {
+
+// Bounds on the numbers of a script.
+struct ScriptLimits {
+    static constexpr double kMaxWaitMs = 10 * 60 * 1000;         // ten minutes
+    static constexpr double kMaxWaitFrames = 10 * 60 * 60;       // ten minutes at 60 frames a second
+    static constexpr double kMaxDragSteps = 1000;
+    static constexpr double kMaxCoordinate = 100000;             // either way from the stage's origin
+};
 
 struct ScriptPoint {
     std::string path;  // empty when given as coordinates

@@ -1,9 +1,12 @@
 #include "engine/library/Library.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/display/DisplayObjectContainer.h"
@@ -22,31 +25,60 @@ struct FormatError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A short form of a JSON value for log lines.
+std::string shortDump(const json& v) {
+    std::string d = v.dump();
+    if (d.size() > 60) d = d.substr(0, 57) + "...";
+    return d;
+}
+
+// Every number of a definition is checked here before it is converted: the file is outside
+// input, and a value out of a type's range is undefined behaviour once cast.
+double real(const json& v, std::string_view what, double lo, double hi) {
+    if (!v.is_number()) throw FormatError(std::string(what) + " must be a number, not " + shortDump(v));
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || d < lo || d > hi)
+        throw FormatError(std::string(what) + " out of range [" + shortDump(lo) + ", " + shortDump(hi) +
+                          "]: " + shortDump(v));
+    return d;
+}
+
+int whole(const json& v, std::string_view what, int lo, int hi) {
+    const double d = real(v, what, lo, hi);
+    if (d != std::floor(d)) throw FormatError(std::string(what) + " must be a whole number: " + shortDump(v));
+    return static_cast<int>(d);
+}
+
+double realField(const json& obj, const char* key, double fallback, double lo, double hi) {
+    return obj.contains(key) ? real(obj[key], key, lo, hi) : fallback;
+}
+
+int wholeField(const json& obj, const char* key, int fallback, int lo, int hi) {
+    return obj.contains(key) ? whole(obj[key], key, lo, hi) : fallback;
+}
+
+constexpr double kCoord = Library::MAX_COORDINATE;
+
 std::uint32_t readColor(const json& v) {
-    if (v.is_number()) return v.get<std::uint32_t>() & 0xFFFFFF;
+    if (v.is_number()) return static_cast<std::uint32_t>(real(v, "colour", 0, 4294967295.0)) & 0xFFFFFF;
     if (v.is_string()) {
         std::string s = v.get<std::string>();
         if (!s.empty() && s[0] == '#') s = s.substr(1);
-        if (s.size() == 6) {
-            try {
-                return static_cast<std::uint32_t>(std::stoul(s, nullptr, 16));
-            } catch (...) {
-            }
-        }
+        if (s.size() == 6 && std::all_of(s.begin(), s.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }))
+            return static_cast<std::uint32_t>(std::stoul(s, nullptr, 16));
     }
-    throw FormatError("bad colour " + v.dump());
+    throw FormatError("bad colour " + shortDump(v));
 }
 
 double num(const json& a, std::size_t i, double fallback = 0) {
     if (i >= a.size()) return fallback;
-    if (!a[i].is_number()) throw FormatError("expected a number in " + a.dump());
-    return a[i].get<double>();
+    return real(a[i], "a shape command's argument", -kCoord, kCoord);
 }
 
 std::vector<double> numbers(const json& v) {
     std::vector<double> out;
-    if (!v.is_array()) throw FormatError("expected a list of numbers, got " + v.dump());
-    for (const auto& x : v) out.push_back(x.get<double>());
+    if (!v.is_array()) throw FormatError("expected a list of numbers, got " + shortDump(v));
+    for (const auto& x : v) out.push_back(real(x, "a gradient's number", -kCoord, kCoord));
     return out;
 }
 
@@ -62,6 +94,7 @@ GraphicsCommand readCommand(const json& c) {
     if (op == "beginGradientFill") {
         const std::string kind = c.at(1).get<std::string>();
         std::vector<std::uint32_t> colors;
+        if (!c.at(2).is_array()) throw FormatError("a gradient's colours must be a list");
         for (const auto& x : c.at(2)) colors.push_back(readColor(x));
         const auto box = c.size() > 5 ? numbers(c[5]) : std::vector<double>{};
         auto at = [&](std::size_t i) { return i < box.size() ? box[i] : 0.0; };
@@ -93,9 +126,15 @@ public:
             c.symbol = j["symbol"].get<std::string>();
         } else if (j.contains("picture")) {
             c.kind = PlacedContent::Kind::Picture;
-            c.picture = (pictures_ / std::filesystem::u8path(j["picture"].get<std::string>())).string();
+            const auto relative = std::filesystem::u8path(j["picture"].get<std::string>());
+            // Only files inside the pictures folder: never a device or a file elsewhere.
+            const bool inside = !relative.empty() && relative.is_relative() &&
+                                std::none_of(relative.begin(), relative.end(), [](const auto& p) { return p == ".."; });
+            if (!inside) throw FormatError("a picture outside the pictures folder: " + shortDump(j["picture"]));
+            c.picture = (pictures_ / relative).string();
         } else if (j.contains("shape")) {
             c.kind = PlacedContent::Kind::Shape;
+            if (!j["shape"].is_array()) throw FormatError("a shape must be a list of commands");
             for (const auto& cmd : j["shape"]) c.shape.commands.push_back(readCommand(cmd));
         } else if (j.contains("text")) {
             c.kind = PlacedContent::Kind::Text;
@@ -105,8 +144,8 @@ public:
             } else {
                 TextContent& tc = c.text;
                 tc.text = t.value("text", "");
-                tc.width = t.value("width", 100.0);
-                tc.height = t.value("height", 100.0);
+                tc.width = realField(t, "width", 100.0, 0, kCoord);
+                tc.height = realField(t, "height", 100.0, 0, kCoord);
                 tc.multiline = t.value("multiline", false);
                 tc.wordWrap = t.value("wordWrap", false);
                 tc.selectable = t.value("selectable", false);
@@ -114,14 +153,17 @@ public:
                 tc.autoSize = t.value("autoSize", "none");
                 TextFormat& f = tc.format;
                 if (t.contains("font")) f.font = t["font"].get<std::string>();
-                if (t.contains("size")) f.size = t["size"].get<double>();
+                if (t.contains("size")) f.size = real(t["size"], "size", 0, Library::MAX_TEXT_SIZE);
                 if (t.contains("color")) f.color = readColor(t["color"]);
                 if (t.contains("bold")) f.bold = t["bold"].get<bool>();
                 if (t.contains("italic")) f.italic = t["italic"].get<bool>();
                 if (t.contains("underline")) f.underline = t["underline"].get<bool>();
                 if (t.contains("align")) f.align = t["align"].get<std::string>();
-                if (t.contains("leading")) f.leading = t["leading"].get<double>();
-                if (t.contains("letterSpacing")) f.letterSpacing = t["letterSpacing"].get<double>();
+                if (t.contains("leading"))
+                    f.leading = real(t["leading"], "leading", -Library::MAX_TEXT_SIZE, Library::MAX_TEXT_SIZE);
+                if (t.contains("letterSpacing"))
+                    f.letterSpacing =
+                        real(t["letterSpacing"], "letterSpacing", -Library::MAX_TEXT_SIZE, Library::MAX_TEXT_SIZE);
             }
         } else if (j.contains("button")) {
             c.kind = PlacedContent::Kind::Button;
@@ -146,60 +188,72 @@ public:
     }
 
     ClipDefinition item(const json& j) const {
+        if (!j.is_object()) throw FormatError("an item must be an object");
         ClipDefinition d;
-        d.name = j.at("name").get<std::string>();
+        const json* name = j.contains("name") ? &j["name"] : nullptr;
+        if (!name || !name->is_string() || name->get<std::string>().empty())
+            throw FormatError("an item needs a name that is a non-empty text");
+        d.name = name->get<std::string>();
         if (j.contains("button")) {
             d.button = button(j["button"]);
             return d;
         }
-        d.totalFrames = std::max(1, j.value("frames", 1));
+        const int maxFrames = Library::MAX_FRAMES;
+        d.totalFrames = wholeField(j, "frames", 1, 1, maxFrames);
         if (j.contains("labels")) {
+            if (!j["labels"].is_object()) throw FormatError("labels must map names to frames");
             for (const auto& [label, frame] : j["labels"].items())
-                d.labels.emplace_back(label, std::clamp(frame.get<int>(), 1, d.totalFrames));
+                d.labels.emplace_back(label, std::min(whole(frame, "a label's frame", 1, maxFrames), d.totalFrames));
             std::stable_sort(d.labels.begin(), d.labels.end(),
                              [](const auto& a, const auto& b) { return a.second < b.second; });
         }
         if (j.contains("stop")) {
-            for (const auto& f : j["stop"]) d.stopFrames.push_back(f.get<int>());
+            if (!j["stop"].is_array()) throw FormatError("stop must be a list of frames");
+            for (const auto& f : j["stop"]) d.stopFrames.push_back(whole(f, "a stop frame", 1, maxFrames));
         }
         if (j.contains("children")) {
+            if (!j["children"].is_array()) throw FormatError("children must be a list");
             for (const auto& cj : j["children"]) {
+                if (!cj.is_object()) throw FormatError("a child must be an object");
                 Placement p;
                 p.name = cj.value("name", "");
                 p.content = content(cj);
-                p.x = cj.value("x", 0.0);
-                p.y = cj.value("y", 0.0);
-                p.scaleX = cj.value("scaleX", 1.0);
-                p.scaleY = cj.value("scaleY", 1.0);
-                p.rotation = cj.value("rotation", 0.0);
-                p.alpha = cj.value("alpha", 1.0);
+                p.x = realField(cj, "x", 0.0, -kCoord, kCoord);
+                p.y = realField(cj, "y", 0.0, -kCoord, kCoord);
+                p.scaleX = realField(cj, "scaleX", 1.0, -Library::MAX_SCALE, Library::MAX_SCALE);
+                p.scaleY = realField(cj, "scaleY", 1.0, -Library::MAX_SCALE, Library::MAX_SCALE);
+                p.rotation = realField(cj, "rotation", 0.0, -kCoord, kCoord);
+                p.alpha = realField(cj, "alpha", 1.0, -kCoord, kCoord);
                 p.visible = cj.value("visible", true);
                 p.firstFrame = 1;
                 p.lastFrame = d.totalFrames;
                 if (cj.contains("frames")) {
                     const json& f = cj["frames"];
-                    if (f.is_number()) {
-                        p.firstFrame = p.lastFrame = f.get<int>();
+                    if (f.is_array()) {
+                        if (f.empty()) throw FormatError("a child's frames must not be empty");
+                        p.firstFrame = whole(f[0], "a child's first frame", 1, maxFrames);
+                        p.lastFrame = f.size() > 1 ? whole(f[1], "a child's last frame", 1, maxFrames) : p.firstFrame;
                     } else {
-                        p.firstFrame = f.at(0).get<int>();
-                        p.lastFrame = f.size() > 1 ? f[1].get<int>() : p.firstFrame;
+                        p.firstFrame = p.lastFrame = whole(f, "a child's frame", 1, maxFrames);
                     }
                 }
                 p.firstFrame = std::clamp(p.firstFrame, 1, d.totalFrames);
                 p.lastFrame = std::clamp(p.lastFrame, p.firstFrame, d.totalFrames);
-                p.startFrame = cj.value("start", 1);
+                p.startFrame = wholeField(cj, "start", 1, 1, maxFrames);
                 p.mask = cj.value("mask", "");
                 if (cj.contains("colorTransform")) {
                     const json& ct = cj["colorTransform"];
+                    if (!ct.is_object()) throw FormatError("colorTransform must be an object");
+                    const double m = Library::MAX_SCALE;
                     ColorTransform t;
-                    t.redMultiplier = ct.value("redMultiplier", 1.0);
-                    t.greenMultiplier = ct.value("greenMultiplier", 1.0);
-                    t.blueMultiplier = ct.value("blueMultiplier", 1.0);
-                    t.alphaMultiplier = ct.value("alphaMultiplier", 1.0);
-                    t.redOffset = ct.value("redOffset", 0.0);
-                    t.greenOffset = ct.value("greenOffset", 0.0);
-                    t.blueOffset = ct.value("blueOffset", 0.0);
-                    t.alphaOffset = ct.value("alphaOffset", 0.0);
+                    t.redMultiplier = realField(ct, "redMultiplier", 1.0, -m, m);
+                    t.greenMultiplier = realField(ct, "greenMultiplier", 1.0, -m, m);
+                    t.blueMultiplier = realField(ct, "blueMultiplier", 1.0, -m, m);
+                    t.alphaMultiplier = realField(ct, "alphaMultiplier", 1.0, -m, m);
+                    t.redOffset = realField(ct, "redOffset", 0.0, -kCoord, kCoord);
+                    t.greenOffset = realField(ct, "greenOffset", 0.0, -kCoord, kCoord);
+                    t.blueOffset = realField(ct, "blueOffset", 0.0, -kCoord, kCoord);
+                    t.alphaOffset = realField(ct, "alphaOffset", 0.0, -kCoord, kCoord);
                     p.colorTransform = t;
                 }
                 d.placements.push_back(std::move(p));
@@ -266,13 +320,174 @@ bool Library::loadText(std::string_view text, std::string_view origin) {
     }
     Reader reader(assetRoot_ / "pictures");
     bool ok = true;
+    std::size_t index = 0;
     for (const auto& j : *items) {
+        ++index;
         try {
-            addDefinition(reader.item(j));
+            ClipDefinition def = reader.item(j);
+            origins_[def.name] = std::string(origin);
+            addDefinition(std::move(def));
         } catch (const std::exception& e) {
-            Log::line("[library] " + std::string(origin) + ": bad item " + j.value("name", "?") + ": " + e.what());
+            Log::line("[library] " + std::string(origin) + ": bad item " + itemLabel(j, index) + ": " + e.what() +
+                      " (skipped)");
             ok = false;
         }
+    }
+    return refuseUnsound() && ok;
+}
+
+namespace {
+
+// Every library item a content description makes.
+void symbolsOf(const PlacedContent& c, std::vector<const std::string*>& out) {
+    if (c.kind == PlacedContent::Kind::Symbol) out.push_back(&c.symbol);
+    if (c.kind == PlacedContent::Kind::Button)
+        for (const auto* s : {&c.button.up, &c.button.over, &c.button.down, &c.button.hitTest})
+            if (*s) symbolsOf(**s, out);
+}
+
+}  // namespace
+
+std::string Library::itemLabel(const nlohmann::json& item, std::size_t index) {
+    if (item.is_object()) {
+        if (auto it = item.find("name"); it != item.end() && it->is_string()) return "\"" + it->get<std::string>() + "\"";
+    }
+    return "#" + std::to_string(index);
+}
+
+bool Library::refuseUnsound() {
+    // The definitions as a graph: an edge for every placement of another definition.
+    std::vector<std::string> names;
+    std::unordered_map<std::string_view, std::size_t> id;
+    for (const auto& [n, d] : definitions_) {
+        id.emplace(n, names.size());
+        names.push_back(n);
+    }
+    const std::size_t n = names.size();
+    std::vector<std::vector<std::size_t>> edges(n);
+    std::vector<std::size_t> placed(n, 0);  // placements that make something other than a definition
+    {
+        std::vector<const std::string*> syms;
+        for (std::size_t v = 0; v < n; ++v) {
+            const ClipDefinition& d = *definitions_.find(names[v])->second;
+            auto addContent = [&](const PlacedContent& c) {
+                syms.clear();
+                symbolsOf(c, syms);
+                if (syms.empty()) ++placed[v];
+                for (const std::string* s : syms) {
+                    if (auto it = id.find(*s); it != id.end())
+                        edges[v].push_back(it->second);
+                    else
+                        ++placed[v];
+                }
+            };
+            for (const Placement& p : d.placements) addContent(p.content);
+            if (d.button)
+                for (const auto* s : {&d.button->up, &d.button->over, &d.button->down, &d.button->hitTest})
+                    if (*s) addContent(**s);
+        }
+    }
+
+    // Items on a cycle (Tarjan's strongly connected components, without recursion).
+    std::vector<std::string> refused(n);
+    {
+        constexpr std::size_t none = static_cast<std::size_t>(-1);
+        std::vector<std::size_t> index(n, none), low(n, 0), stack;
+        std::vector<bool> onStack(n, false);
+        std::size_t counter = 0;
+        struct Frame {
+            std::size_t v, next;
+        };
+        for (std::size_t root = 0; root < n; ++root) {
+            if (index[root] != none) continue;
+            std::vector<Frame> work{{root, 0}};
+            index[root] = low[root] = counter++;
+            stack.push_back(root);
+            onStack[root] = true;
+            while (!work.empty()) {
+                Frame& f = work.back();
+                if (f.next < edges[f.v].size()) {
+                    const std::size_t w = edges[f.v][f.next++];
+                    if (index[w] == none) {
+                        index[w] = low[w] = counter++;
+                        stack.push_back(w);
+                        onStack[w] = true;
+                        work.push_back({w, 0});
+                    } else if (onStack[w]) {
+                        low[f.v] = std::min(low[f.v], index[w]);
+                    }
+                    continue;
+                }
+                const std::size_t v = f.v;
+                work.pop_back();
+                if (!work.empty()) low[work.back().v] = std::min(low[work.back().v], low[v]);
+                if (low[v] != index[v]) continue;
+                std::vector<std::size_t> component;
+                std::size_t w;
+                do {
+                    w = stack.back();
+                    stack.pop_back();
+                    onStack[w] = false;
+                    component.push_back(w);
+                } while (w != v);
+                const bool selfPlaced = std::find(edges[v].begin(), edges[v].end(), v) != edges[v].end();
+                if (component.size() > 1 || selfPlaced) {
+                    std::string cycle;
+                    for (auto it = component.rbegin(); it != component.rend(); ++it) cycle += names[*it] + " -> ";
+                    cycle += names[component.back()];
+                    for (std::size_t c : component) refused[c] = "places itself (" + cycle + ")";
+                }
+            }
+        }
+    }
+
+    // Nesting depth and the number of objects one instance makes, over what is left; the
+    // components came out children first, but a plain post-order walk is clearer here.
+    std::vector<int> depth(n, 0);
+    std::vector<double> objects(n, 0);
+    {
+        std::vector<int> state(n, 0);  // 0 new, 1 open, 2 done
+        for (std::size_t root = 0; root < n; ++root) {
+            if (state[root] || !refused[root].empty()) continue;
+            std::vector<std::pair<std::size_t, std::size_t>> work{{root, 0}};
+            state[root] = 1;
+            while (!work.empty()) {
+                auto& [v, next] = work.back();
+                if (next < edges[v].size()) {
+                    const std::size_t w = edges[v][next++];
+                    if (state[w] == 0 && refused[w].empty()) {
+                        state[w] = 1;
+                        work.push_back({w, 0});
+                    }
+                    continue;
+                }
+                int deepest = 0;
+                double made = 1 + static_cast<double>(placed[v]);
+                for (std::size_t w : edges[v]) {
+                    if (!refused[w].empty()) continue;  // refused: unknown when placed, makes nothing
+                    deepest = std::max(deepest, depth[w]);
+                    made += objects[w];
+                }
+                depth[v] = deepest + 1;
+                objects[v] = std::min(made, 1e18);
+                state[v] = 2;
+                work.pop_back();
+            }
+        }
+    }
+    bool ok = true;
+    for (std::size_t v = 0; v < n; ++v) {
+        if (refused[v].empty() && depth[v] > MAX_NESTING)
+            refused[v] = "nests deeper than " + std::to_string(MAX_NESTING) + " items";
+        else if (refused[v].empty() && objects[v] > MAX_OBJECTS)
+            refused[v] = "would make more than " + std::to_string(MAX_OBJECTS) + " objects";
+        if (refused[v].empty()) continue;
+        ok = false;
+        auto origin = origins_.find(names[v]);
+        Log::line("[library] " + (origin == origins_.end() ? std::string("<code>") : origin->second) + ": item \"" +
+                  names[v] + "\" refused: it " + refused[v]);
+        definitions_.erase(names[v]);
+        origins_.erase(names[v]);
     }
     return ok;
 }
@@ -299,9 +514,9 @@ std::shared_ptr<const ClipDefinition> Library::definition(std::string_view name)
 }
 
 std::shared_ptr<DisplayObject> Library::create(std::string_view name) const {
-    // A clip that (through its children) contains itself would never finish.
+    // Loading refuses definitions that place themselves; classes made in code could still.
     static int depth = 0;
-    if (depth > 64) {
+    if (depth > 2 * MAX_NESTING) {
         Log::line("[library] " + std::string(name) + ": nested too deep");
         return nullptr;
     }

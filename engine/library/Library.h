@@ -9,6 +9,11 @@
 //   - definition only: a plain MovieClip (or a SimpleButton for a button item);
 //   - class only: the class as its constructor builds it.
 // Every object made records its class name (DisplayObject::className()).
+//
+// Clip files are outside input: each item is checked as it is read (its name a text, every
+// number finite and within the bounds below before it is converted) and a bad one is logged
+// with its file and skipped. Items that place themselves (directly or through others), nest
+// deeper than MAX_NESTING or would make more than MAX_OBJECTS objects are refused too.
 
 #include <filesystem>
 #include <functional>
@@ -18,6 +23,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/display/ClipDefinition.h"
 #include "engine/display/DisplayObject.h"
 
@@ -26,6 +33,13 @@ namespace engine {
 class Library {
 public:
     using Factory = std::function<std::shared_ptr<DisplayObject>()>;
+
+    static constexpr int MAX_FRAMES = 10000;             // frames of one item
+    static constexpr int MAX_NESTING = 32;               // items placed inside items
+    static constexpr double MAX_OBJECTS = 100000;        // objects one instance makes, all frames counted
+    static constexpr double MAX_COORDINATE = 1e6;        // positions, sizes, offsets
+    static constexpr double MAX_SCALE = 1e4;             // scales and colour multipliers
+    static constexpr double MAX_TEXT_SIZE = 1000;        // text size, leading, letter spacing
 
     // `assetRoot` holds clips/ and pictures/.
     explicit Library(std::filesystem::path assetRoot = {});
@@ -39,6 +53,7 @@ public:
     // Reads one file of definitions; false (logged) when unreadable or malformed.
     bool loadFile(const std::filesystem::path& file);
     // Reads definitions from JSON text; picture paths resolve against assetRoot/pictures.
+    // False when an item was skipped or refused.
     bool loadText(std::string_view jsonText, std::string_view origin = "<text>");
     // Adds or replaces a definition made in code.
     void addDefinition(ClipDefinition definition);
@@ -67,8 +82,14 @@ public:
     static void setShared(Library* library);
 
 private:
+    // Drops (logged) every definition that places itself or nests or grows past the bounds;
+    // false when there was one.
+    bool refuseUnsound();
+    static std::string itemLabel(const nlohmann::json& item, std::size_t index);
+
     std::filesystem::path assetRoot_;
     std::map<std::string, std::shared_ptr<ClipDefinition>, std::less<>> definitions_;
+    std::map<std::string, std::string, std::less<>> origins_;  // the file each definition came from
     std::map<std::string, Factory, std::less<>> factories_;
 };
 

@@ -41,9 +41,9 @@ void PangoTextMeasurer::fill(ShapedText& shaped, TextLayout& out) {
     out.lines.clear();
     for (const ShapedText::Line& l : shaped.lines())
         out.lines.push_back({l.begin, l.end, l.x, l.y, l.width, l.height, l.ascent});
-    std::size_t n = shaped.length();
-    out.charBoxes.resize(n);
-    for (std::size_t i = 0; i < n; ++i) out.charBoxes[i] = shaped.charBoundaries(i).value_or(Rectangle{});
+    // One pass: looking each character up on its own costs a search of the layout per
+    // character, which a long text turns into minutes.
+    shaped.charBoxes(out.charBoxes);
     out.textWidth = shaped.textWidth();
     out.textHeight = shaped.textHeight();
 }

@@ -18,6 +18,9 @@ public:
     // A resolved format as a drawing style.
     static TextStyle styleOf(const TextFormat& format);
 
+    // The layout the requests use (for looking at its counters).
+    const ShapedText& shaped() const { return shaped_; }
+
 private:
     // One layout reused for every request: fitting measures one caption many times.
     ShapedText shaped_;

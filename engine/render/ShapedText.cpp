@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/render/Fonts.h"
 #include "engine/render/Utf8.h"
 
@@ -13,6 +14,8 @@ namespace engine {
 namespace {
 
 constexpr double kMinSize = 1;
+// How wide, in pixels, the characters of one text may add up to at most (see ensure).
+constexpr double kLayoutReach = 1e6;
 
 inline double fromPango(int v) { return static_cast<double>(v) / PANGO_SCALE; }
 inline int toPango(double v) { return static_cast<int>(std::lround(v * PANGO_SCALE)); }
@@ -149,7 +152,6 @@ void ShapedText::rebuildAttributes() {
 void ShapedText::ensure() {
     if (!(textDirty_ || attrsDirty_ || widthDirty_)) return;
     if (textDirty_) {
-        pango_layout_set_text(layout_, text_.data(), static_cast<int>(text_.size()));
         codePointOfByte_.assign(text_.size() + 1, 0);
         std::uint32_t n = 0;
         for (std::size_t i = 0; i < text_.size(); ++n) {
@@ -158,6 +160,26 @@ void ShapedText::ensure() {
             for (std::size_t k = start; k < i; ++k) codePointOfByte_[k] = n;
         }
         codePointOfByte_[text_.size()] = n;
+    }
+    if (textDirty_ || attrsDirty_) {
+        // Pango measures in 32-bit units of 1/1024 pixel: a run much wider than two million
+        // pixels overflows and breaks every line. What could reach that is not laid out.
+        double widest = style_.size, spacing = std::abs(style_.letterSpacing);
+        for (const TextRange& r : ranges_) {
+            widest = std::max(widest, r.style.size);
+            spacing = std::max(spacing, std::abs(r.style.letterSpacing));
+        }
+        const double perChar = 2 * std::max(kMinSize, widest) + spacing;
+        const auto most = static_cast<std::size_t>(std::max(1.0, std::floor(kLayoutReach / perChar)));
+        shapedChars_ = std::min<std::size_t>(codePointOfByte_.back(), most);
+        const std::size_t bytes = utf8::byteOffset(text_, shapedChars_);
+        if (textDirty_ || bytes != shapedBytes_) {
+            if (shapedChars_ < codePointOfByte_.back())
+                Log::line("[text] only the first " + std::to_string(shapedChars_) + " of " +
+                          std::to_string(codePointOfByte_.back()) + " characters are laid out");
+            pango_layout_set_text(layout_, text_.data(), static_cast<int>(bytes));
+            shapedBytes_ = bytes;
+        }
     }
     if (attrsDirty_) rebuildAttributes();
     if (wrap_ && wrapWidth_ > 0) {
@@ -248,7 +270,8 @@ PangoLayout* ShapedText::pangoLayout() {
 
 std::optional<Rectangle> ShapedText::charBoundaries(std::size_t index) {
     ensure();
-    if (index >= codePointOfByte_.back()) return std::nullopt;
+    ++charLookups_;
+    if (index >= shapedChars_) return std::nullopt;
     std::size_t byte = utf8::byteOffset(text_, index);
     int lineNo = 0, xPos = 0;
     pango_layout_index_to_line_x(layout_, static_cast<int>(byte), FALSE, &lineNo, &xPos);
@@ -263,6 +286,64 @@ std::optional<Rectangle> ShapedText::charBoundaries(std::size_t index) {
         w = -w;
     }
     return Rectangle{line.originX + (x - line.originLayoutX), fromPango(pos.y), w, fromPango(pos.height)};
+}
+
+void ShapedText::charBoxes(std::vector<Rectangle>& out) {
+    ensure();
+    ++charPasses_;
+    const std::size_t n = codePointOfByte_.back();
+    out.assign(n, Rectangle{});
+    if (n == 0 || lines_.empty()) return;
+    std::vector<bool> covered(n, false);
+    std::vector<int> widths;
+
+    PangoLayoutIter* it = pango_layout_get_iter(layout_);
+    PangoLayoutLine* current = nullptr;
+    std::size_t lineNo = 0;
+    do {
+        PangoLayoutLine* line = pango_layout_iter_get_line_readonly(it);
+        if (current && line != current) ++lineNo;
+        current = line;
+        PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
+        if (!run || lineNo >= lines_.size()) continue;
+        const Line& info = lines_[lineNo];
+        PangoRectangle logical;
+        pango_layout_iter_get_run_extents(it, nullptr, &logical);
+        PangoItem* item = run->item;
+        widths.assign(static_cast<std::size_t>(std::max(0, item->num_chars)), 0);
+        pango_glyph_item_get_logical_widths(run, text_.data(), widths.data());
+        const bool ltr = item->analysis.level % 2 == 0;
+        int cursor = ltr ? logical.x : logical.x + logical.width;
+        std::size_t byte = static_cast<std::size_t>(item->offset);
+        const std::size_t endByte = byte + static_cast<std::size_t>(item->length);
+        for (std::size_t k = 0; k < widths.size() && byte < endByte; ++k) {
+            const std::size_t cp = codePointAt(byte);
+            utf8::next(text_, byte);
+            const int w = widths[k];
+            int left = cursor;
+            if (ltr) {
+                cursor += w;
+            } else {
+                cursor -= w;
+                left = cursor;
+            }
+            if (cp >= n) continue;
+            out[cp] = Rectangle{info.originX + (fromPango(left) - info.originLayoutX), fromPango(logical.y),
+                                fromPango(std::abs(w)), fromPango(logical.height)};
+            covered[cp] = true;
+        }
+    } while (pango_layout_iter_next_run(it));
+    pango_layout_iter_free(it);
+
+    // What no run covers are the breaks between lines: an empty box at the end of the line
+    // they close.
+    std::size_t line = 0;
+    for (std::size_t cp = 0; cp < n; ++cp) {
+        if (covered[cp]) continue;
+        while (line + 1 < lines_.size() && lines_[line + 1].begin <= cp) ++line;
+        const Line& l = lines_[line];
+        out[cp] = Rectangle{l.x + l.width, l.y, 0, 0};
+    }
 }
 
 void ShapedText::draw(cairo_t* cr, const ColorTransform& t) {

@@ -2,6 +2,9 @@
 // One text's laid-out form, kept between frames: shaped by Pango (HarfBuzz, FriBidi) only
 // when the text, a style, the wrap width or the alignment width changes.
 //
+// A text longer than a layout can measure (about a million pixels of characters) is laid
+// out, drawn and measured up to that point only.
+//
 // Coordinates are those of the text area: a field's box minus its 2-unit gutter, so the
 // caller adds the gutter. Indexes (ranges, charBoundaries, lines) count Unicode code points
 // of the UTF-8 text, not bytes and not UTF-16 units.
@@ -79,8 +82,11 @@ public:
     const std::vector<Line>& lines();
     std::size_t length();  // code points
     // Box of the character at a code point index; none past the end; an empty box for a
-    // line break.
+    // line break. Each call searches the layout: for every box at once use charBoxes.
     std::optional<Rectangle> charBoundaries(std::size_t index);
+    // The boxes of all characters, in one pass over the layout (as charBoundaries gives them,
+    // an empty box for a line break).
+    void charBoxes(std::vector<Rectangle>& out);
     // Characters that no face in the font set could show.
     int unknownGlyphs();
 
@@ -91,6 +97,10 @@ public:
     PangoLayout* pangoLayout();
     // How many times the text was laid out (a redraw must not add to it).
     std::uint64_t shapeCount() const { return shapes_; }
+    // How many single characters were looked up with charBoundaries, and how many passes
+    // took every box at once; laying out a field must not look characters up one by one.
+    std::uint64_t charLookups() const { return charLookups_; }
+    std::uint64_t charPasses() const { return charPasses_; }
 
 private:
     void ensure();
@@ -111,6 +121,8 @@ private:
 
     bool textDirty_ = true, attrsDirty_ = true, widthDirty_ = true;
     std::uint64_t shapes_ = 0;
+    std::uint64_t charLookups_ = 0, charPasses_ = 0;
+    std::size_t shapedChars_ = 0, shapedBytes_ = 0;  // the part of the text that is laid out
     std::vector<Line> lines_;
     double textWidth_ = 0, textHeight_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "src/privacy/CtrlEU.h"
 
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -19,6 +20,23 @@
 
 CtrlEU* CtrlEU::INS = nullptr;
 
+namespace {
+
+std::function<double()>& workClock() {
+    static std::function<double()> clock;
+    return clock;
+}
+
+double workNowMs() {
+    if (auto& clock = workClock()) return clock();
+    using namespace std::chrono;
+    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+void CtrlEU::setWorkClockForTests(std::function<double()> clock) { workClock() = std::move(clock); }
+
 // One run of a description, a press or a frame: the budgets start again at the outermost.
 class CtrlEU::Step {
 public:
@@ -26,10 +44,15 @@ public:
         if (c_.stepDepth_++ == 0) {
             c_.gotosInStep_ = 0;
             c_.commandsInStep_ = 0;
+            c_.failureLogsInStep_ = 0;
+            c_.failuresUnlogged_ = 0;
             c_.retired_.clear();
         }
     }
-    ~Step() { --c_.stepDepth_; }
+    ~Step() {
+        if (--c_.stepDepth_ == 0 && c_.failuresUnlogged_ > 0)
+            engine::log("\t!!!\t[CtrlEU]: " + std::to_string(c_.failuresUnlogged_) + " more failures in this step");
+    }
     Step(const Step&) = delete;
     Step& operator=(const Step&) = delete;
 
@@ -167,12 +190,27 @@ std::shared_ptr<const PopupScript> CtrlEU::compiled(std::string_view script) {
 
 void CtrlEU::failed(const std::string& line) {
     ++failures_;
+    // A script of thousands of failing commands must not write thousands of lines a frame.
+    if (++failureLogsInStep_ > MAX_FAILURE_LOGS_PER_STEP) {
+        ++failuresUnlogged_;
+        return;
+    }
     engine::log(line);
+}
+
+bool CtrlEU::frameBudgetSpent() {
+    if (!inFramePass_) return false;
+    if (!frameSpent_ && (commandsInFrame_ >= FRAME_COMMAND_BUDGET || workNowMs() - frameStartMs_ > FRAME_TIME_BUDGET_MS))
+        frameSpent_ = true;
+    return frameSpent_;
 }
 
 bool CtrlEU::runScript(const PopupScript& script) {
     bool ok = true;
     for (const PopupScript::Step& s : script.steps()) {
+        // Out of this frame's budget: the rest waits for this script's next turn.
+        if (frameBudgetSpent()) return false;
+        if (!s.script) ++commandsInFrame_;
         if (++commandsInStep_ > MAX_COMMANDS_PER_STEP) {
             if (commandsInStep_ == MAX_COMMANDS_PER_STEP + 1)
                 failed("\t!!!\t[CtrlEU]:parseCmdList: too many commands in one step, the rest is dropped");
@@ -419,12 +457,43 @@ void CtrlEU::onEnterFrame(engine::Event&) {
     for (const Made& m : made_)
         if (m.framable && !m.framable->onEf().empty()) frameSnapshot_.push_back(m);
     const std::uint64_t generation = generation_;
-    for (std::size_t i = 0; i < frameSnapshot_.size(); ++i) {
+    if (cursorGeneration_ != generation) {
+        cursorGeneration_ = generation;
+        frameCursor_ = 0;
+        cutShortLogged_ = false;
+    }
+    inFramePass_ = true;
+    frameSpent_ = false;
+    frameStartMs_ = workNowMs();
+    commandsInFrame_ = 0;
+    // Each frame begins where the last one ran out, so every script gets its turn.
+    const std::size_t n = frameSnapshot_.size();
+    const std::size_t first = n ? frameCursor_ % n : 0;
+    std::size_t next = 0;
+    for (std::size_t k = 0; k < n; ++k) {
         // After a goto the rest belong to a popup that is gone; the new one starts next frame.
         if (generation_ != generation || !frameRegistered_) break;
+        const std::size_t i = (first + k) % n;
+        if (k > 0 && frameBudgetSpent()) {
+            next = i;
+            break;
+        }
         auto hold = frameSnapshot_[i].object;
         parseCmdList(frameSnapshot_[i].framable->onEf());
+        if (frameSpent_) {
+            if (!cutShortLogged_) {
+                cutShortLogged_ = true;
+                engine::log("\t!!!\t[CtrlEU]: the per-frame scripts need more than a frame's budget (" +
+                            std::to_string(FRAME_COMMAND_BUDGET) + " commands, " +
+                            std::to_string(static_cast<int>(FRAME_TIME_BUDGET_MS)) + " ms); they run in turns");
+            }
+            next = i + 1;
+            break;
+        }
     }
+    if (generation_ == generation) frameCursor_ = next;
+    commandsLastFrame_ = commandsInFrame_;
+    inFramePass_ = false;
     frameSnapshot_.clear();
 }
 

@@ -52,6 +52,13 @@ public:
     static constexpr int MAX_COMMANDS_PER_STEP = 20000;         // commands in one run, press or frame
     static constexpr int MAX_SCRIPT_NESTING = 16;               // scripts started from scripts
     static constexpr std::size_t MAX_GLOBAL_VALUES = 256;       // names in the dictionary
+    // What one frame of the per-frame pass may do. When a frame has run this many commands
+    // or spent this long, the pass stops there and the next frame goes on with the next
+    // element's script, so a heavy description spreads over frames instead of stalling one.
+    static constexpr int FRAME_COMMAND_BUDGET = 2000;
+    static constexpr double FRAME_TIME_BUDGET_MS = 4;
+    // Failure lines written in one run, press or frame; the rest are counted in one line.
+    static constexpr int MAX_FAILURE_LOGS_PER_STEP = 20;
 
     // What the privacy service gives the controller. Unset hooks do nothing (logged).
     struct Hooks {
@@ -126,6 +133,10 @@ public:
     bool parsed() const { return parsed_; }
     // The per-frame pass is registered (a popup is shown).
     bool popupActive() const { return frameRegistered_; }
+    // Commands the last frame of the per-frame pass ran.
+    int commandsLastFrame() const { return commandsLastFrame_; }
+    // The clock the frame budget is measured on (milliseconds; the steady clock when unset).
+    static void setWorkClockForTests(std::function<double()> clock);
     const std::vector<PopupPair>& popupGroup() const { return popupGroup_; }
     // A registered element ("this" is the popup container); null when none.
     std::shared_ptr<engine::DisplayObject> element(std::string_view name) const;
@@ -176,4 +187,18 @@ private:
     int commandsInStep_ = 0;
     int scriptNesting_ = 0;
     int failures_ = 0;
+    int failureLogsInStep_ = 0;
+    int failuresUnlogged_ = 0;
+    // The per-frame pass in progress: where it began, what it ran, whether it ran out.
+    bool inFramePass_ = false;
+    bool frameSpent_ = false;
+    double frameStartMs_ = 0;
+    int commandsInFrame_ = 0;
+    int commandsLastFrame_ = 0;
+    // Where the next frame's pass begins, for the popup it was set for.
+    std::size_t frameCursor_ = 0;
+    std::uint64_t cursorGeneration_ = 0;
+    bool cutShortLogged_ = false;
+
+    bool frameBudgetSpent();
 };

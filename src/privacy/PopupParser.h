@@ -41,4 +41,12 @@ public:
     // The index of the brace that closes the one at `open`; nothing when it is not closed
     // or nests deeper than MAX_DEPTH.
     static std::optional<std::size_t> matchBrace(std::string_view text, std::size_t open);
+
+    // Why `text` is not a well-formed description ("" when it is): it must be valid UTF-8,
+    // made of pairs only (a name, a colon, then a value or a block whose body is made of
+    // pairs in turn), separated by blanks and commas, each name after a space, tab, comma
+    // or the start of its text, with at least one pair; and some script in it must end the
+    // popups (goto=game), or start-up could never go on. A captive portal's page, an empty
+    // answer or a cut-off description all fail here.
+    static std::string checkWellFormed(std::string_view text);
 };

@@ -90,6 +90,14 @@ std::int32_t PopupValue::toWhole(double d) {
     return static_cast<std::int32_t>(u);
 }
 
+std::optional<int> PopupValue::wholeIn(const engine::Value& v, int lo, int hi) {
+    const double d = v.isInt() ? static_cast<double>(v.asInt()) : toNumber(v);
+    if (!std::isfinite(d)) return std::nullopt;
+    const double t = std::trunc(d);
+    if (t < lo || t > hi) return std::nullopt;
+    return static_cast<int>(t);
+}
+
 std::int32_t PopupValue::toWhole(const engine::Value& v) {
     if (v.isInt()) return toWhole(static_cast<double>(v.asInt()));
     return toWhole(toNumber(v));

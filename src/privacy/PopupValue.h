@@ -4,6 +4,7 @@
 // text; scripts compute booleans, numbers and texts; each receiver converts what it gets.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,10 @@ public:
     // Whole number: the number truncated toward zero and wrapped at 32 bits; NaN 0.
     static std::int32_t toWhole(const engine::Value& v);
     static std::int32_t toWhole(double d);
+    // The whole number of a value that a receiver does arithmetic with, checked before it
+    // is converted: nothing when the number is not finite or its whole part lies outside
+    // [lo, hi].
+    static std::optional<int> wholeIn(const engine::Value& v, int lo, int hi);
     // True/false: false for null, false, 0, NaN and the empty text; true for anything
     // else, so the text "false" is true.
     static bool toBool(const engine::Value& v);

@@ -17,6 +17,7 @@
 #include "engine/net/WebService.h"
 #include "src/consent/BootUp.h"
 #include "src/privacy/CtrlEU.h"
+#include "src/privacy/PopupParser.h"
 #include "src/privacy/PopupValue.h"
 
 namespace {
@@ -179,7 +180,9 @@ void PrivacyPolicy::requestPopupData() {
 void PrivacyPolicy::onPopupData(const engine::WebResult& result) {
     if (descriptionRan_) return;
     std::string text = DEBUG_POPUPS_DATA.empty() ? result.text() : DEBUG_POPUPS_DATA;
-    if (std::string why = CtrlEU::checkDescription(text); !why.empty()) {
+    std::string why = CtrlEU::checkDescription(text);
+    if (why.empty()) why = PopupParser::checkWellFormed(text);
+    if (!why.empty()) {
         // Not a description: start-up goes on as after a failed request.
         engine::log("\t!!!!\tERROR [PrivacyPolice] loadPopupData: the answer is not a description: " + why);
         loadDefaultGlobVar();

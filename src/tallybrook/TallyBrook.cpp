@@ -162,6 +162,7 @@ int TallyBrook::bannerVersion() { return state().bannerVersion; }
 int TallyBrook::bannerAlign() { return state().bannerAlign; }
 std::shared_ptr<IMoreGamesApp> TallyBrook::moreGamesApp() { return state().moreGames; }
 std::shared_ptr<IInterstitialAds> TallyBrook::interstitialAds() { return state().interstitial; }
+std::shared_ptr<ITallyBrookBanner> TallyBrook::banner() { return state().banner; }
 
 void TallyBrook::setComponents(TallyBrookComponents components) { state().components = std::move(components); }
 
@@ -658,7 +659,7 @@ void TallyBrook::sendGet(const std::string& url, void (*onReply)(const std::stri
     });
 }
 
-void TallyBrook::resetForTests() {
+void TallyBrook::shutdown() {
     State& s = state();
     engine::clearTimeout(s.authTimer);
     engine::clearTimeout(s.listTimer);
@@ -671,6 +672,13 @@ void TallyBrook::resetForTests() {
     s = State{};
     hub() = std::make_shared<engine::EventDispatcher>();
     STAGE.reset();
+    storageInstalledGames.reset();
+    bannerWaitingSet.reset();
+    bannerShownSet.reset();
+}
+
+void TallyBrook::resetForTests() {
+    shutdown();
     inited = false;
     moreGamesEnable = false;
     age = "-1";
@@ -680,9 +688,6 @@ void TallyBrook::resetForTests() {
     master_id = 0;
     moreGamesAppList.clear();
     appDeactivatedNow = false;
-    storageInstalledGames.reset();
-    bannerWaitingSet.reset();
-    bannerShownSet.reset();
     bannerBackgroundH.clear();
     bannerBackgroundV.clear();
     LocTALLYBROOK::dropInstanceForTests();

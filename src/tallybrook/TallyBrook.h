@@ -107,6 +107,7 @@ public:
     static int bannerAlign();
     static std::shared_ptr<IMoreGamesApp> moreGamesApp();
     static std::shared_ptr<IInterstitialAds> interstitialAds();
+    static std::shared_ptr<ITallyBrookBanner> banner();
 
     // How the optional parts are made; see TallyBrookComponents.
     static void setComponents(TallyBrookComponents components);
@@ -115,6 +116,10 @@ public:
     static bool logIdentifiers();
     static void setLogIdentifiersForTests(bool on);
 
+    // Ends the client's state before the program exits: timers, listeners and everything it
+    // holds (panels, banner, pictures) go while the engine they use still stands, so the
+    // order in which statics are destroyed afterwards does not matter.
+    static void shutdown();
     // A fresh facade, hub and string table for the next test.
     static void resetForTests();
 

@@ -1,5 +1,6 @@
 // The whole start-up on the headless host, against the loopback publisher.
 
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -142,6 +143,27 @@ TEST_F(StartUp, AFirstStartWithoutAConsentServerGoesOnWithTheBuiltInDescription)
     EXPECT_TRUE(BootUp::instance()->isCoppa());
     ASSERT_TRUE(game_->toStartScreen());
 }
+
+// A consent endpoint that answers 200 with something other than a description (a captive
+// portal's sign-in page, nothing, half a description) is a failed request: the built-in
+// description runs once, the endpoint is told, and the start screen comes up.
+class StartUpWithABadAnswer : public StartUp, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StartUpWithABadAnswer, ReachesTheStartScreenAsWithARefusedConnection) {
+    sim_->setFailure("consent", *pubsim::parseFailure(GetParam()));
+    game_->addRoot();
+    ASSERT_TRUE(stepUntil(isInit));
+    EXPECT_TRUE(game_->logs().contains("loadPopupData: the answer is not a description"));
+    const auto& lines = game_->logs().lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "[PrivacyPolicy] loadDefaultGlobVar()"), 1);
+    EXPECT_TRUE(bar()->visible());  // as after a failure: the server's description never arrived
+    EXPECT_TRUE(global("int_agree").isNull());
+    EXPECT_TRUE(BootUp::instance()->isCoppa());
+    ASSERT_TRUE(seen("consent/report", 1));
+    ASSERT_TRUE(game_->toStartScreen());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, StartUpWithABadAnswer, ::testing::Values("portal", "empty", "cut", "notjson"));
 
 TEST_F(StartUp, TheConsentServersDescriptionHidesTheBarUntilThePopupsEnd) {
     game_->addRoot();

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "SimContent.h"
+#include "src/privacy/CtrlEU.h"
 #include "src/privacy/PopupParser.h"
 #include "src/privacy/PopupScript.h"
 
@@ -161,3 +163,41 @@ TEST(ScriptTokens, DeepNestingIsMalformedNotRecursion) {
 }
 
 }  // namespace
+
+// What the consent endpoint answers must be a description before it runs: only pairs (in
+// blocks of pairs), names after a space, tab or comma, and a script that ends the popups.
+TEST(WellFormed, DescriptionsAreTakenAndEverythingElseIsNot) {
+    EXPECT_EQ(PopupParser::checkWellFormed(CtrlEU::BUILT_IN_DESCRIPTION), "");
+    const std::string served = pubsim::consentDescription("AND");
+    EXPECT_EQ(PopupParser::checkWellFormed(served), "");
+    EXPECT_EQ(PopupParser::checkWellFormed("onStart:'goto = game ;'"), "");
+    EXPECT_EQ(PopupParser::checkWellFormed("a:{ b:{ onPress:'goto=game;' } }"), "");
+
+    const std::pair<std::string, const char*> bad[] = {
+        {"", "no named values"},
+        {" \r\n\t, ", "no named values"},
+        {"<!DOCTYPE html><html><body>Sign in <a href='x'>here</a></body></html>", "colon"},
+        {"<script>var c = { next:'/login' };</script>", "colon"},
+        {"{ next:'/login' }", "not a pair"},
+        {served.substr(0, served.size() / 2), ""},
+        {served.substr(0, served.find("popup_group")), "goto=game"},
+        {"onStart:'int_a=1;' trailing words", "colon"},
+        {"onStart:'goto=game;'x:'1'", "separated"},
+        {"onStart:'goto=game;',\nx:'1'", "not preceded"},
+        {"a:{b:'1'} onStart:'goto=game;'", "not preceded"},
+        {"onStart :'goto=game;'", "colon"},
+        {"onStart:'goto=game;' x:", "without its value"},
+        {"onStart:'goto=game;' x:5", "neither"},
+        {"onStart:'goto=game;' x:'open", "apostrophe"},
+        {"onStart:'goto=gamer;'", "goto=game"},
+        {"onStart:'goto=game'", "goto=game"},
+        {"onStart:'autogoto=game;'", "goto=game"},
+        {"onStart:'goto=game;' x:'\xff'", "UTF-8"},
+        {"onStart:'goto=game;' x:'\xc0\xaf'", "UTF-8"},
+    };
+    for (const auto& [text, why] : bad) {
+        const std::string problem = PopupParser::checkWellFormed(text);
+        EXPECT_FALSE(problem.empty()) << text;
+        EXPECT_NE(problem.find(why), std::string::npos) << text << " -> " << problem;
+    }
+}

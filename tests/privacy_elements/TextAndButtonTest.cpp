@@ -2,6 +2,7 @@
 
 #include "ElementsFixture.h"
 #include "engine/display/TextField.h"
+#include "engine/render/PangoTextMeasurer.h"
 #include "src/privacy/PopupValue.h"
 #include "src/privacy/elements/TalButton.h"
 #include "src/privacy/elements/TalText.h"
@@ -51,6 +52,38 @@ TEST_F(TextElement, APressOnTheLinkOpensThePrivacyPageAndElsewhereDoesNot) {
     const engine::Rectangle cover = a->btn->getBounds(a.get());
     EXPECT_NEAR(cover.x, first.x, 1);
     EXPECT_NEAR(cover.right(), last.right(), 2);
+}
+
+// A description may hold a link text up to its whole size limit. Laying it out is one
+// shaping and one pass over the characters whatever its length, never a search of the
+// layout per character (which made a quarter-megabyte link take minutes).
+TEST_F(TextElement, ALinkAsLongAsADescriptionMayBeIsLaidOutInOnePass) {
+    auto measurer = std::make_shared<engine::PangoTextMeasurer>();
+    engine::TextMeasurer::install(measurer);
+    struct Counts {
+        std::uint64_t shapes, passes, lookups;
+    };
+    auto layOut = [&](std::size_t length) {
+        std::string words;
+        while (words.size() + 5 <= length) words += "word ";
+        const std::string head = "popup_group:{ p:{ txt_a:{ width:'760', height:'200', textSize:'24', text:'Read <a color=0xFF9715 onPress=[goto=privacy;]>";
+        const std::string tail = "</a> now' } } }";
+        words.resize(std::min(words.size(), length - head.size() - tail.size()));
+        const engine::ShapedText& shaped = measurer->shaped();
+        const Counts before{shaped.shapeCount(), shaped.charPasses(), shaped.charLookups()};
+        run(head + words + tail);
+        auto a = el<TalText>("txt_a");
+        EXPECT_TRUE(a && a->btn);
+        EXPECT_GT(a->tf->numLines(), 1) << length;
+        return Counts{shaped.shapeCount() - before.shapes, shaped.charPasses() - before.passes,
+                      shaped.charLookups() - before.lookups};
+    };
+    const Counts small = layOut(1024);
+    const Counts large = layOut(CtrlEU::MAX_DESCRIPTION);
+    EXPECT_EQ(large.lookups, 0u);
+    EXPECT_EQ(large.shapes, small.shapes);
+    EXPECT_EQ(large.passes, small.passes);
+    EXPECT_LE(large.passes, 2u);
 }
 
 struct LinkCase {

@@ -177,7 +177,14 @@ INSTANTIATE_TEST_SUITE_P(FirstStart, DescriptionOutcome,
                                            DescriptionCase{"status500", "500", "", true, true, false},
                                            DescriptionCase{"refused", "refuse", "", true, true, false},
                                            DescriptionCase{"notADescription", "", "popup1:{ btn:{ x:'1' ", true, true,
-                                                           false}),
+                                                           false},
+                                           DescriptionCase{"portalPage", "portal", "", true, true, false},
+                                           DescriptionCase{"emptyAnswer", "empty", "", true, true, false},
+                                           DescriptionCase{"cutInHalf", "cut", "", true, true, false},
+                                           DescriptionCase{"neverEndsThePopups", "",
+                                                           "onStart:' int_x=1; ', popup_group:{ popup_a:{ "
+                                                           "btn_ok:{ onPress:'goto=popup_a;' } } }",
+                                                           true, true, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrivacyServiceTest, HeldAnswerGivesTheBuiltInDescriptionOnThe151stFrameAndIsNeverRun) {

@@ -115,6 +115,14 @@ const char* kMaintenancePage =
     "<!DOCTYPE html><html><head><title>Maintenance</title></head>"
     "<body><h1>We will be back soon</h1><p>The service is down for maintenance.</p></body></html>";
 
+// A sign-in page such as a captive portal serves for every address; its script holds
+// braces, colons and apostrophes as a description does.
+const char* kPortalPage =
+    "<!DOCTYPE html><html><head><title>Sign in to Guest Wi-Fi</title>"
+    "<script>var portal = { next:'/login', retry:'30' };</script></head>"
+    "<body><form action='/login' method='post'><p>Welcome! Accept the terms to go online.</p>"
+    "<input type='checkbox' name='terms'> I accept <button type='submit'>Connect</button></form></body></html>";
+
 }  // namespace
 
 std::string RecordedRequest::param(const std::string& key) const { return first(params, key); }
@@ -125,17 +133,19 @@ std::optional<Failure> parseFailure(std::string_view mode) {
     const auto colon = mode.find(':');
     const std::string_view name = mode.substr(0, colon);
     const std::string arg = colon == std::string_view::npos ? std::string() : std::string(mode.substr(colon + 1));
-    if (name == "refuse") {
-        f.mode = FailMode::Refuse;
-    } else if (name == "timeout" || name == "hold") {
+    // The modes that take no argument.
+    static constexpr std::pair<std::string_view, FailMode> plain[] = {
+        {"refuse", FailMode::Refuse},   {"500", FailMode::Status500}, {"truncated", FailMode::Truncated},
+        {"notjson", FailMode::NotJson}, {"portal", FailMode::Portal}, {"empty", FailMode::Empty},
+        {"cut", FailMode::Cut}};
+    for (const auto& [word, plainMode] : plain) {
+        if (name != word) continue;
+        f.mode = plainMode;
+        return f;
+    }
+    if (name == "timeout" || name == "hold") {
         f.mode = FailMode::Hold;
         if (!arg.empty()) f.delayMs = std::atoi(arg.c_str());
-    } else if (name == "500") {
-        f.mode = FailMode::Status500;
-    } else if (name == "truncated") {
-        f.mode = FailMode::Truncated;
-    } else if (name == "notjson") {
-        f.mode = FailMode::NotJson;
     } else if (name == "oversized") {
         f.mode = FailMode::Oversized;
         if (!arg.empty()) f.size = static_cast<std::size_t>(std::strtoull(arg.c_str(), nullptr, 10));
@@ -209,6 +219,14 @@ struct PublisherSim::Server {
                 res.status = 200;
                 res.set_content(kMaintenancePage, "text/html; charset=utf-8");
                 return;
+            case FailMode::Portal:
+                res.status = 200;
+                res.set_content(kPortalPage, "text/html; charset=utf-8");
+                return;
+            case FailMode::Empty:
+                res.status = 200;
+                res.set_content("", "text/plain; charset=utf-8");
+                return;
             case FailMode::Oversized: {
                 std::string body(failure->size, ' ');
                 if (body.size() >= 2) body.replace(body.size() - 2, 2, "{}");
@@ -229,6 +247,7 @@ struct PublisherSim::Server {
         Reply reply = sim.normalReply(rec);
         res.status = reply.status;
         if (!reply.location.empty()) res.set_header("Location", reply.location);
+        if (mode == FailMode::Cut) reply.body.resize(reply.body.size() / 2);
         if (mode == FailMode::Truncated && reply.body.size() >= 2) {
             auto body = std::make_shared<std::string>(std::move(reply.body));
             res.set_content_provider(body->size(), reply.contentType,

@@ -40,6 +40,9 @@ enum class FailMode {
     Status500,  // 500 with an HTML error page
     Truncated,  // headers announce the whole reply, half of it is sent, then the connection closes
     NotJson,    // 200 with an HTML maintenance page instead of the usual body
+    Portal,     // 200 with a captive portal's sign-in page, as a hotel or station network answers
+    Empty,      // 200 with an empty body
+    Cut,        // 200 with the first half of the usual body, announced as the whole
     Oversized,  // 200 with a body of size bytes
     Slow,       // the usual reply after delayMs
     Bomb,       // 200 with a picture bomb: a tiny file announcing a giant picture (PNG for a .png path)
@@ -52,7 +55,8 @@ struct Failure {
     int times = -1;  // how many requests fail; -1: all of them
 };
 
-// "refuse", "timeout" (or "hold"), "500", "truncated", "notjson", "oversized[:BYTES]", "slow:MS", "bomb".
+// "refuse", "timeout" (or "hold"), "500", "truncated", "notjson", "portal", "empty", "cut",
+// "oversized[:BYTES]", "slow:MS", "bomb".
 std::optional<Failure> parseFailure(std::string_view mode);
 
 struct RecordedRequest {

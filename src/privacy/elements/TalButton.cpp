@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Log.h"
 #include "src/privacy/PopupValue.h"
 
 TalButton::TalButton() : txt(std::make_shared<TalText>()), bg(std::make_shared<TalPicture>()) {
@@ -54,7 +55,10 @@ bool TalButton::setPopupProperty(std::string_view name, const engine::Value& val
         return true;
     }
     if (name == "adt") {
-        adt = PopupValue::toWhole(value);
+        if (auto add = PopupValue::wholeIn(value, -MAX_ADT, MAX_ADT))
+            adt = *add;
+        else
+            engine::log("\t!!!\t[TalButton] adt out of range: " + PopupValue::toText(value));
         return true;
     }
     return TalEf::setPopupProperty(name, value);

@@ -11,6 +11,8 @@
 class TalButton : public TalEf {
 public:
     static constexpr int DFL_SIZE = 36;
+    // The label heights a description may add (either way); any other is logged and not taken.
+    static constexpr int MAX_ADT = 500;
 
     TalButton();
 

@@ -108,7 +108,7 @@ void TalParentsTask::answer(int number) {
         state = SOLVED;
         return;
     }
-    ++errorK;
+    if (errorK < MAX_ERRORS) ++errorK;
     if (errorK < errorMax) {
         state = WRONG;
         if (auto wrong = field("txt_wrong")) wrong->setVisible(true);
@@ -138,11 +138,15 @@ bool TalParentsTask::setPopupProperty(std::string_view name, const engine::Value
         setVersion(PopupValue::toWhole(value));
         return true;
     }
-    int* field = name == "state"      ? &state
-                 : name == "result"   ? &result
-                 : name == "errorK"   ? &errorK
-                 : name == "errorMax" ? &errorMax
-                                      : nullptr;
+    if (name == "errorK" || name == "errorMax") {
+        if (auto count = PopupValue::wholeIn(value, 0, MAX_ERRORS))
+            (name == "errorK" ? errorK : errorMax) = *count;
+        else
+            engine::log("\t!!!\t[TalParentsTask] " + std::string(name) + " out of range: " + PopupValue::toText(value));
+        return true;
+    }
+    // Only compared, never counted with: any whole number will do.
+    int* field = name == "state" ? &state : name == "result" ? &result : nullptr;
     if (field) {
         *field = PopupValue::toWhole(value);
         return true;

@@ -19,6 +19,9 @@ class TalParentsTask : public TalEf {
 public:
     static constexpr int UNANSWERED = -1, SOLVED = 1, WRONG = 2, FAILED = 3;
     static constexpr int ANSWERS = 6;
+    // The wrong-answer counts a description may set (errorK, errorMax); any other is logged
+    // and not taken.
+    static constexpr int MAX_ERRORS = 1000;
 
     // Uniform in [0, 1); the device's generator unless a test puts its own.
     static std::function<double()> random;

@@ -144,7 +144,10 @@ void TalScroll::dispose() {
 
 bool TalScroll::setPopupProperty(std::string_view name, const engine::Value& value) {
     if (name == "ageAdult") {
-        setAgeAdult(PopupValue::toWhole(value));
+        if (auto age = PopupValue::wholeIn(value, MIN_AGE_ADULT, MAX_AGE_ADULT))
+            setAgeAdult(*age);
+        else
+            engine::log("\t!!!\t[TalScroll] ageAdult out of range: " + PopupValue::toText(value));
         return true;
     }
     return TalEf::setPopupProperty(name, value);

@@ -20,6 +20,8 @@ public:
     static constexpr int DRAG_STEP = 21;  // pixels, or arrow frames × ARROW_SPEED
     static constexpr int ARROW_SPEED = 3;
     static constexpr int IDLE = 999, DRAGGING = 0, UP_HELD = -1, DOWN_HELD = 1;
+    // The adult ages a description may give; any other is logged and not taken.
+    static constexpr int MIN_AGE_ADULT = 0, MAX_AGE_ADULT = 150;
 
     TalScroll();
     ~TalScroll() override;

@@ -59,6 +59,41 @@ TEST(ScriptParse, RejectsMalformedLinesWithTheirNumber) {
     }
 }
 
+// Numbers of a script are outside input: one that is not finite, negative where a length is
+// meant, fractional where a count is meant or beyond its bound refuses the whole script with
+// the line that holds it, before anything runs.
+TEST(ScriptParse, RefusesNumbersThatCouldHangOrOverflowTheRun) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"wait infs\n", "not a finite number"},
+        {"wait 1f\nwait nanms\nwait 1f\n", "line 2"},
+        {"wait -nanms\n", "not a finite number"},
+        {"wait 1e400ms\n", "not a finite number"},
+        {"wait 5e55f\n", "beyond"},
+        {"wait 2.5f\n", "not a whole number"},
+        {"wait -1s\n", "negative"},
+        {"wait 601s\n", "beyond"},
+        {"wait 36001f\n", "beyond"},
+        {"drag 0 0 to 10 10 steps 1e12\n", "beyond"},
+        {"drag 0 0 to 10 10 steps 2.5\n", "not a whole number"},
+        {"drag 0 0 to 10 10 steps nan\n", "not a finite number"},
+        {"drag 0 0 to 10 10 steps -3\n", "negative"},
+        {"drag 0 0 to inf 10\n", "not a finite number"},
+        {"drag 0 nan to 1 1\n", "not a finite number"},
+        {"click 1e300 5\n", "beyond"},
+        {"move nan nan\n", "not a finite number"},
+    };
+    for (const auto& [src, why] : cases) {
+        auto r = parseScript(src);
+        EXPECT_FALSE(r.ok()) << src;
+        EXPECT_TRUE(r.commands.empty()) << src;
+        EXPECT_NE(r.error.find(why), std::string::npos) << src << " -> " << r.error;
+        EXPECT_NE(r.error.find("line "), std::string::npos) << r.error;
+    }
+    // The bounds themselves are fine.
+    auto edge = parseScript("wait 600s\nwait 36000f\nwait 0ms\ndrag -100000 0 to 100000 0 steps 1000\n");
+    EXPECT_TRUE(edge.ok()) << edge.error;
+}
+
 namespace {
 struct FakeTarget : ScriptTarget {
     std::vector<std::string> ops;

@@ -116,6 +116,103 @@ TEST_F(LibraryTest, BadTextIsReportedAndGoodItemsStay) {
     EXPECT_TRUE(logs.contains("wiggle"));
 }
 
+// Clip files are outside input: an item that is not sound is logged with its file and name
+// (or its place in the file) and skipped; the good items of the same file stay.
+TEST_F(LibraryTest, EachBadItemIsLoggedWithItsFileAndSkipped) {
+    struct Case {
+        const char* item;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {R"({"name": 5})", "#1"},
+        {R"({"name": {"a": 1}, "frames": 2})", "#1"},
+        {R"({"frames": 2})", "#1"},
+        {R"("just text")", "#1"},
+        {R"({"name": "NegColour", "children": [{"shape": [["beginFill", -1]]}]})", "\"NegColour\""},
+        {R"({"name": "HugeColour", "children": [{"shape": [["beginFill", 1e20]]}]})", "\"HugeColour\""},
+        {R"({"name": "HugeFrames", "frames": 1e10})", "\"HugeFrames\""},
+        {R"({"name": "HalfFrames", "frames": 2.5})", "\"HalfFrames\""},
+        {R"({"name": "NoFrames", "frames": 0})", "\"NoFrames\""},
+        {R"({"name": "HugeLabel", "frames": 2, "labels": {"a": 1e10}})", "\"HugeLabel\""},
+        {R"({"name": "NegStop", "stop": [-2147483649]})", "\"NegStop\""},
+        {R"({"name": "HugeSpan", "frames": 2, "children": [{"frames": [1, 1e12]}]})", "\"HugeSpan\""},
+        {R"({"name": "HugeStart", "children": [{"symbol": "BarContent", "start": 1e10}]})", "\"HugeStart\""},
+        {R"({"name": "FarAway", "children": [{"x": 1e300}]})", "\"FarAway\""},
+        {R"({"name": "TextScale", "children": [{"scaleX": "2"}]})", "\"TextScale\""},
+        {R"({"name": "BigText", "children": [{"text": {"text": "a", "size": 1e9}}]})", "\"BigText\""},
+        {R"({"name": "WideText", "children": [{"text": {"text": "a", "width": -5}}]})", "\"WideText\""},
+        {R"({"name": "BadTint", "children": [{"colorTransform": {"redOffset": 1e300}}]})", "\"BadTint\""},
+        {R"({"name": "BadPath", "children": [{"shape": [["moveTo", 1e300, 0]]}]})", "\"BadPath\""},
+        {R"({"name": "BadName", "children": [{"name": 7}]})", "\"BadName\""},
+        {R"({"name": "BadKids", "children": 3})", "\"BadKids\""},
+        {R"({"name": "Device", "children": [{"picture": "/dev/zero"}]})", "\"Device\""},
+        {R"({"name": "Outside", "children": [{"picture": "shell/../../../secret.svg"}]})", "\"Outside\""},
+    };
+    for (const Case& c : cases) {
+        LogCapture logs;
+        const std::string text = std::string("[") + c.item + R"(, {"name": "StillHere"}])";
+        EXPECT_FALSE(lib.loadText(text, "clips/bad.json")) << c.item;
+        EXPECT_TRUE(lib.hasDefinition("StillHere")) << c.item;
+        EXPECT_TRUE(logs.contains("clips/bad.json: bad item " + std::string(c.logged))) << c.item;
+        for (const std::string name : {"NegColour", "HugeColour", "HugeFrames", "HalfFrames", "NoFrames", "HugeLabel",
+                                       "NegStop", "HugeSpan", "HugeStart", "FarAway", "TextScale", "BigText",
+                                       "WideText", "BadTint", "BadPath", "BadName", "BadKids", "Device", "Outside"})
+            EXPECT_FALSE(lib.hasDefinition(name)) << c.item;
+    }
+    // The bounds themselves are taken.
+    EXPECT_TRUE(lib.loadText(R"({"name": "Edge", "frames": 10000, "labels": {"end": 10000},
+        "children": [{"x": -1000000, "frames": [1, 10000], "start": 10000,
+                      "shape": [["beginFill", 4294967295], ["drawRect", 0, 0, 1000000, 1]]}]})"));
+    EXPECT_EQ(lib.createAs<MovieClip>("Edge")->totalFrames(), 10000);
+}
+
+// An item that places itself, directly or through others, would never finish being made;
+// nor would one that nests too deep or multiplies into too many objects. They are refused
+// when loaded (with their file), and what places them gets nothing in their place.
+TEST_F(LibraryTest, ItemsThatPlaceThemselvesOrGrowWithoutBoundAreRefused) {
+    LogCapture logs;
+    EXPECT_FALSE(lib.loadText(R"([
+        {"name": "Self", "children": [{"symbol": "Self"}, {"symbol": "Self"}]},
+        {"name": "CycleA", "children": [{"symbol": "CycleB"}]},
+        {"name": "Holder", "children": [{"name": "a", "symbol": "CycleA"}, {"name": "bar", "symbol": "BarContent"}]}
+    ])", "clips/cycle.json"));
+    // The cycle closes in another file.
+    EXPECT_FALSE(lib.loadText(R"({"name": "CycleB", "button": {"up": {"symbol": "CycleA"}}})", "clips/other.json"));
+    EXPECT_TRUE(logs.contains("clips/cycle.json: item \"Self\" refused: it places itself"));
+    EXPECT_TRUE(logs.contains("clips/cycle.json: item \"CycleA\" refused"));
+    EXPECT_TRUE(logs.contains("clips/other.json: item \"CycleB\" refused"));
+    for (const char* name : {"Self", "CycleA", "CycleB"}) EXPECT_FALSE(lib.hasDefinition(name)) << name;
+    auto holder = lib.createAs<MovieClip>("Holder");
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->getChildByName("a"), nullptr);
+    EXPECT_NE(holder->getChildByName("bar"), nullptr);
+
+    // A chain one deeper than the limit: only its top is refused.
+    nlohmann::json chain = nlohmann::json::array();
+    for (int i = 0; i <= Library::MAX_NESTING; ++i) {
+        nlohmann::json item = {{"name", "Deep" + std::to_string(i)}};
+        if (i < Library::MAX_NESTING) item["children"] = {{{"symbol", "Deep" + std::to_string(i + 1)}}};
+        chain.push_back(item);
+    }
+    EXPECT_FALSE(lib.loadText(chain.dump(), "clips/deep.json"));
+    EXPECT_FALSE(lib.hasDefinition("Deep0"));
+    EXPECT_TRUE(lib.hasDefinition("Deep1"));
+    EXPECT_TRUE(logs.contains("item \"Deep0\" refused: it nests deeper than"));
+
+    // Ten levels of ten: 10^10 objects from one small file.
+    nlohmann::json fan = nlohmann::json::array();
+    for (int i = 0; i < 10; ++i) {
+        nlohmann::json kids = nlohmann::json::array();
+        for (int k = 0; k < 10; ++k) kids.push_back({{"symbol", "Fan" + std::to_string(i + 1)}});
+        fan.push_back({{"name", "Fan" + std::to_string(i)}, {"children", kids}});
+    }
+    fan.push_back({{"name", "Fan10"}});
+    EXPECT_FALSE(lib.loadText(fan.dump(), "clips/fan.json"));
+    EXPECT_FALSE(lib.hasDefinition("Fan0"));
+    EXPECT_TRUE(lib.hasDefinition("Fan6"));  // 11,111 objects
+    EXPECT_TRUE(logs.contains("item \"Fan0\" refused: it would make more than"));
+}
+
 TEST_F(LibraryTest, DumpPathsAndResolver) {
     lib.registerClass<Main>("main");
     auto stage = std::make_shared<Stage>();

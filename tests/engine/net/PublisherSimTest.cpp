@@ -222,7 +222,12 @@ TEST_P(SimFailureModes, RouteFailsAsToldAndOthersDoNot) {
     EXPECT_EQ(failed.ok, GetParam().clientOk) << failed.error;
     if (failed.ok) {
         const bool parsed = !json::parse(failed.text(), nullptr, false).is_discarded();
-        EXPECT_EQ(parsed, failure->mode != FailMode::NotJson);
+        const bool answersJson = failure->mode != FailMode::NotJson && failure->mode != FailMode::Portal &&
+                                 failure->mode != FailMode::Empty && failure->mode != FailMode::Cut;
+        EXPECT_EQ(parsed, answersJson);
+        if (failure->mode == FailMode::Empty) {
+            EXPECT_TRUE(failed.text().empty());
+        }
     }
     EXPECT_TRUE(fetch("index.php?r=campaign/view&key=k").ok);
     EXPECT_EQ(sim.count("getAuth/index"), 1u);  // recorded even when it fails
@@ -231,7 +236,9 @@ TEST_P(SimFailureModes, RouteFailsAsToldAndOthersDoNot) {
 INSTANTIATE_TEST_SUITE_P(Table, SimFailureModes,
                          ::testing::Values(FailureCase{"refuse", false}, FailureCase{"500", false},
                                            FailureCase{"truncated", false}, FailureCase{"notjson", true},
-                                           FailureCase{"oversized", false}, FailureCase{"slow:20", true}));
+                                           FailureCase{"portal", true}, FailureCase{"empty", true},
+                                           FailureCase{"cut", true}, FailureCase{"oversized", false},
+                                           FailureCase{"slow:20", true}));
 
 TEST_F(PublisherSimTest, HeldReplyGoesOutWhenReleased) {
     sim.setFailure("privacy", {FailMode::Hold});
@@ -269,6 +276,9 @@ TEST(PublisherSimParse, FailureModesFromTheCommandLine) {
     EXPECT_EQ(pubsim::parseFailure("500")->mode, FailMode::Status500);
     EXPECT_EQ(pubsim::parseFailure("truncated")->mode, FailMode::Truncated);
     EXPECT_EQ(pubsim::parseFailure("notjson")->mode, FailMode::NotJson);
+    EXPECT_EQ(pubsim::parseFailure("portal")->mode, FailMode::Portal);
+    EXPECT_EQ(pubsim::parseFailure("empty")->mode, FailMode::Empty);
+    EXPECT_EQ(pubsim::parseFailure("cut")->mode, FailMode::Cut);
     EXPECT_EQ(pubsim::parseFailure("oversized:100")->size, 100u);
     EXPECT_EQ(pubsim::parseFailure("slow:250")->delayMs, 250);
     EXPECT_FALSE(pubsim::parseFailure("sometimes").has_value());

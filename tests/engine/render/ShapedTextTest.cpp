@@ -116,6 +116,90 @@ PangoWeight firstRunWeight(ShapedText& layout) {
     return w;
 }
 
+// Every box in one pass is what looking each character up gives, in every script's
+// caption (where each character is its own cluster), over hard breaks, wrapped lines,
+// alignment, mixed sizes and right-to-left runs.
+TEST_F(ShapedTextTest, AllBoxesAtOnceMatchEachBoxLookedUp) {
+    struct Case {
+        std::string text;
+        bool wrap = false;
+        TextAlign align = TextAlign::Left;
+        std::vector<TextRange> ranges;
+    };
+    TextStyle big = style(34, true);
+    big.underline = true;
+    std::vector<Case> cases = {
+        {"Read our privacy policy now", false, TextAlign::Left, {}},
+        {"two\nlines\n\nand an empty one\n", false, TextAlign::Left, {}},
+        {"a long sentence that has to wrap over several lines in a narrow box", true, TextAlign::Center, {}},
+        {"right aligned words that wrap too", true, TextAlign::Right, {}},
+        {"Read our privacy policy now", false, TextAlign::Left, {{9, 23, big}}},
+        {"Go to العب مرة أخرى and back", true, TextAlign::Left, {}},
+        {"العب مرة أخرى العربية", false, TextAlign::Left, {}},
+    };
+    for (const Caption& c : kCaptions)
+        if (std::string(c.entry) != "th" && std::string(c.entry) != "hi")
+            cases.push_back({c.text, false, TextAlign::Left, {}});
+    for (const Case& c : cases) {
+        ShapedText layout;
+        TextStyle s = style(24);
+        s.align = c.align;
+        layout.setDefaultStyle(s);
+        layout.setText(c.text);
+        layout.setRanges(c.ranges);
+        layout.setAlignWidth(300);
+        layout.setWrap(c.wrap, 300);
+        std::vector<Rectangle> boxes;
+        layout.charBoxes(boxes);
+        ASSERT_EQ(boxes.size(), layout.length()) << c.text;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            const Rectangle one = layout.charBoundaries(i).value_or(Rectangle{});
+            EXPECT_NEAR(boxes[i].x, one.x, 0.01) << c.text << " #" << i;
+            EXPECT_NEAR(boxes[i].y, one.y, 0.01) << c.text << " #" << i;
+            EXPECT_NEAR(boxes[i].width, one.width, 0.01) << c.text << " #" << i;
+            EXPECT_NEAR(boxes[i].height, one.height, 0.01) << c.text << " #" << i;
+        }
+    }
+    // Scripts whose marks join a letter in one cluster share the cluster's box out; the
+    // boxes still cover the line and never go backwards in a left-to-right text.
+    for (const char* text : {"เล่นอีกครั้ง ไทย", "फिर से खेलें हिन्दी"}) {
+        ShapedText layout;
+        layout.setDefaultStyle(style(24));
+        layout.setText(text);
+        std::vector<Rectangle> boxes;
+        layout.charBoxes(boxes);
+        double x = 0;
+        for (const Rectangle& b : boxes) {
+            EXPECT_GE(b.x + 0.01, x) << text;
+            EXPECT_GE(b.width, 0) << text;
+            x = b.x;
+        }
+        EXPECT_NEAR(boxes.back().right(), layout.textWidth(), 0.5) << text;
+    }
+}
+
+// Pango measures in 32-bit fractions of a pixel: a text whose characters add up to a few
+// million pixels would overflow and come out as one broken line. Such a text is laid out
+// as far as a layout can reach, and wraps as it should.
+TEST_F(ShapedTextTest, ATextTooWideForTheLayoutIsLaidOutAsFarAsItReaches) {
+    std::string words;
+    while (words.size() < 250000) words += "word ";
+    ShapedText layout;
+    layout.setDefaultStyle(style(24));
+    layout.setText(words);
+    layout.setWrap(true, 700);
+    EXPECT_EQ(layout.length(), words.size());
+    EXPECT_GT(layout.numLines(), 100);
+    EXPECT_LE(layout.textWidth(), 700);
+    EXPECT_TRUE(layout.charBoundaries(10));
+    EXPECT_FALSE(layout.charBoundaries(200000));
+    // A larger size reaches fewer characters.
+    layout.setDefaultStyle(style(240));
+    const int lines = layout.numLines();
+    EXPECT_GT(lines, 1);
+    EXPECT_LE(layout.textWidth(), 700);
+}
+
 TEST_F(ShapedTextTest, BoldIsWiderThanRegularInEveryScript) {
     for (const char* text : {"Play again", "Играть", "العربية", "ไทย เล่น", "हिन्दी", "中文继续", "한국어"}) {
         ShapedText regular, bold;
