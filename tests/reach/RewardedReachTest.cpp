@@ -64,9 +64,8 @@ protected:
     template <class T>
     std::shared_ptr<T> shown() {
         auto layer = game->findAs<engine::DisplayObjectContainer>("gameLayer");
-        return layer && layer->numChildren()
-                   ? std::dynamic_pointer_cast<T>(layer->getChildAt(layer->numChildren() - 1))
-                   : nullptr;
+        return layer && layer->numChildren() ? std::dynamic_pointer_cast<T>(layer->getChildAt(layer->numChildren() - 1))
+                                             : nullptr;
     }
     // Play (behind the interstitial gate), the nail card, the chooser's first choice.
     void toNailCare() {

@@ -31,10 +31,8 @@ protected:
         // A returning player whose description showed the consent button, with the ad
         // network's consent form as the consent step (skipped at start).
         auto consent = engine::LocalStore::getLocal("talEU");
-        consent->data()["level"] = engine::Value(engine::ValueMap{{"int_agree", 1},
-                                                                  {"int_btn_consent", 1},
-                                                                  {"int_fundingchoice", 1},
-                                                                  {"int_skip_fundingchoice", 1}});
+        consent->data()["level"] = engine::Value(engine::ValueMap{
+            {"int_agree", 1}, {"int_btn_consent", 1}, {"int_fundingchoice", 1}, {"int_skip_fundingchoice", 1}});
         game.addRoot();
         ASSERT_TRUE(game.toStartScreen());
         game.frames(2);
