@@ -10,7 +10,10 @@
 #include "engine/display/Stage.h"
 #include "engine/io/LocalStore.h"
 #include "engine/net/RecordingUrlOpener.h"
+#include "SimContent.h"
 #include "src/privacy/BtnConfig.h"
+#include "src/privacy/CtrlEU.h"
+#include "src/privacy/TalPopup.h"
 #include "src/privacy/PrivacyPolicy.h"
 #include "src/shell/main.h"
 #include "tests/support/GameHarness.h"
@@ -101,6 +104,31 @@ TEST_F(SettingsReach, GearOpensThePrivacyPageAndTheConsentStep) {
     EXPECT_TRUE(game.logs().contains("installedGames enabledWrite: true"));
     EXPECT_TRUE(game.logs().contains("tagForChildDirectedTreatment: false"));
     EXPECT_FALSE(game.logs().contains("ad request tags: not made"));
+}
+
+TEST(SettingsReachNormalPopup, WithoutTheAdNetworksFormTheConsentButtonShowsTheParentsTask) {
+    // A returning player whose stored description (the consent server's) shows the consent
+    // button; the consent step is then that description's parents' task.
+    GameHarness::Options o;
+    o.addRoot = false;
+    GameHarness game(o);
+    auto consent = engine::LocalStore::getLocal("talEU");
+    consent->data()["level"] =
+        engine::Value(engine::ValueMap{{"int_agree", 1}, {"int_btn_consent", 1}, {"int_fundingchoice", 0}});
+    consent->data()["defaultSettingsData"] = engine::Value(pubsim::consentDescription("LNX"));
+    game.addRoot();
+    ASSERT_TRUE(game.toStartScreen());
+    game.frames(2);
+    ASSERT_TRUE(game.press("privacyTxtMc_21.#0.toggle"));
+    game.frames(1);
+    ASSERT_TRUE(game.press("privacyTxtMc_21.#0.menu.btnCns.#0"));
+    game.frames(2);
+    EXPECT_TRUE(game.logs().contains("show consent form normal popup"));
+    auto ctrl = PrivacyPolicy::INS().ctrl();
+    ASSERT_TRUE(ctrl);
+    ASSERT_TRUE(ctrl->curPopUp);
+    EXPECT_TRUE(ctrl->curPopUp->stage());
+    EXPECT_TRUE(ctrl->curPopUp->getChildByName("prtask_task")) << "the parents' task";
 }
 
 }  // namespace
