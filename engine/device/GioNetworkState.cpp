@@ -26,12 +26,14 @@ NetworkState::Connectivity fromGio(GNetworkConnectivity c) {
 }  // namespace
 
 std::shared_ptr<GioNetworkState> GioNetworkState::open() {
+    // The default monitor is made once per process and attaches its sources to the
+    // thread-default context of that moment: one context of ours, kept for the run.
+    static GMainContext* const context = g_main_context_new();
     std::shared_ptr<GioNetworkState> service(new GioNetworkState());
-    service->context_ = g_main_context_new();
-    // The monitor attaches its sources to the thread-default context at creation.
-    g_main_context_push_thread_default(service->context_);
+    service->context_ = g_main_context_ref(context);
+    g_main_context_push_thread_default(context);
     GNetworkMonitor* monitor = g_network_monitor_get_default();
-    g_main_context_pop_thread_default(service->context_);
+    g_main_context_pop_thread_default(context);
     if (!monitor) return nullptr;
     service->monitor_ = G_NETWORK_MONITOR(g_object_ref(monitor));
     service->handler_ =

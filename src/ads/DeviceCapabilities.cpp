@@ -16,7 +16,9 @@ public:
         return adsSupported() && AdMobExtension::current()->rewardedInterstitialsSupported();
     }
     bool ratingSupported() const override { return RatingExtension::current().isSupported(); }
-    bool inAppReviewSupported() const override { return ratingSupported() && RatingExtension::current().isReviewSupported(); }
+    bool inAppReviewSupported() const override {
+        return ratingSupported() && RatingExtension::current().isReviewSupported();
+    }
     Store installerStore() const override { return RatingExtension::current().installerStore(); }
     bool pushSupported() const override { return PushExtension::current().isSupported(); }
 };

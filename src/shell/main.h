@@ -5,7 +5,8 @@
 //
 // Frame layout (labels in quotes; the clip definition is assets/clips/shell/main.json):
 //   1              preloader: start-up and the progress bar `bar_content`
-//   2 "start"      start screen: Play, rate-us, the toggles
+//   2 "start"      start screen: Play, rate-us, the toggles, the more-games link `moreGamesBtn`
+//                  (hidden without a game key), the settings button's holder, the hidden `mcMarket`
 //   3 "levelselect" mode choice: `game1_mc` opens the chooser, `game2_mc` leads to "game2"
 //   4 "game2_level1" foot spa, first level (`cleanbg`)
 //   5 "levelselectpage" the mode-choice backdrop the chooser opens over (no script of its own)

@@ -5,12 +5,12 @@
 #include <functional>
 
 #include "engine/device/Application.h"
+#include "engine/device/NetworkState.h"
 #include "engine/display/Stage.h"
 #include "engine/io/LocalStore.h"
 #include "src/ads/AdMobAsV3.h"
 #include "src/shell/NNetwork.h"
 #include "src/shell/NNetworkDialog.h"
-#include "engine/device/NetworkState.h"
 #include "src/shell/Symbol127_6.h"
 #include "src/shell/main.h"
 #include "tests/ads/AdsFixture.h"

@@ -10,6 +10,7 @@
 
 #include "engine/device/Application.h"
 #include "engine/device/DeviceInfo.h"
+#include "engine/device/NetworkState.h"
 #include "engine/display/Stage.h"
 #include "engine/net/RecordingUrlOpener.h"
 #include "src/ads/NPushNotification.h"
@@ -20,7 +21,6 @@
 #include "src/ads/ScriptedPushExtension.h"
 #include "src/ads/ScriptedRatingExtension.h"
 #include "src/shell/NetworkInfoState.h"
-#include "engine/device/NetworkState.h"
 #include "src/shell/main.h"
 #include "tests/support/GameHarness.h"
 

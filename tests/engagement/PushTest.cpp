@@ -62,7 +62,8 @@ TEST_F(PushTest, NothingHappensWithoutServiceNetworkOrConsent) {
         push->supported = c.supported;
         push->status = Status::Authorised;
         push->consent.reset();
-        std::static_pointer_cast<engine::RecordingNetworkState>(engine::NetworkState::current())->setReachable(c.online);
+        std::static_pointer_cast<engine::RecordingNetworkState>(engine::NetworkState::current())
+            ->setReachable(c.online);
         game->root()->preloaderActive = false;
         ask(c.consent);
         EXPECT_EQ(logged("[NPushNotification] Firebase not supported"), c.notSupportedLine) << c.what;

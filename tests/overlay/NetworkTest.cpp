@@ -4,10 +4,10 @@
 
 #include <vector>
 
+#include "engine/device/NetworkState.h"
 #include "src/ads/AdMobAsV3.h"
 #include "src/consent/BootUp.h"
 #include "src/shell/NetworkInfoState.h"
-#include "engine/device/NetworkState.h"
 #include "src/shell/main.h"
 #include "tests/overlay/OverlayFixture.h"
 

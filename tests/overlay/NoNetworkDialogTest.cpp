@@ -1,6 +1,7 @@
 // The no-network dialog: opened from the more-games link while the network is unreachable, centred
 // on the stage, and closed by either of its buttons; each offline case makes a new one.
 
+#include "engine/device/NetworkState.h"
 #include "engine/display/MouseEvent.h"
 #include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
@@ -8,7 +9,6 @@
 #include "src/shell/CaptionClip.h"
 #include "src/shell/NNetwork.h"
 #include "src/shell/NNetworkDialog.h"
-#include "engine/device/NetworkState.h"
 #include "src/shell/main.h"
 #include "tests/overlay/OverlayFixture.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/display/MovieClip.h"
+#include "engine/display/Stage.h"
 #include "engine/display/TextField.h"
 #include "src/shell/main.h"
 #include "tests/support/GameHarness.h"
@@ -20,8 +21,9 @@ TEST(RootClip, EveryScreenFrameHasTheChildrenItsScriptUses) {
         {"", {"bar_content", "bar_content.loading", "bar_content.wait", "loadingMc"}},
         {"start",
          {"play_btn", "play_btn.txt", "rateus_btn", "totscoremc", "buyCoinBtn", "sfxbtn", "musicBt", "transMc",
-          "loadingMc"}},
-        {"levelselect", {"game1_mc", "game2_mc", "totscoremc", "buyCoinBtn", "sfxbtn", "musicBt", "transMc"}},
+          "loadingMc", "moreGamesBtn", "moreGamesBtn.txt", "privacyTxtMc_21", "mcMarket", "mcMarket.txt"}},
+        {"levelselect",
+         {"game1_mc", "game2_mc", "totscoremc", "buyCoinBtn", "sfxbtn", "musicBt", "transMc", "mcMarket"}},
         {"levelselectpage", {"sfxbtn", "musicBt", "transMc"}},
         {"game2", {"play1", "play2", "sfxbtn", "musicBt", "transMc"}},
         {"game2_level1", {"cleanbg", "sfxbtn", "musicBt"}},
@@ -58,4 +60,32 @@ TEST(RootClip, PlayCaptionIsTheLocalizedWord) {
     auto field = game.findAs<engine::TextField>("play_btn.txt");
     ASSERT_TRUE(field);
     EXPECT_EQ(field->text(), "PLAY");
+}
+
+TEST(RootClip, TheStoreDialogWaitsHiddenWithItsTitleAndCoversNoControl) {
+    GameHarness game;
+    ASSERT_TRUE(game.toStartScreen());
+    for (const char* label : {"start", "levelselect"}) {
+        SCOPED_TRACE(label);
+        game.root()->gotoAndStop(label);
+        game.frames(1);
+        auto market = game.findAs<engine::MovieClip>("mcMarket");
+        ASSERT_TRUE(market);
+        EXPECT_EQ(market->className(), "McMarket");
+        EXPECT_FALSE(market->visible());
+        EXPECT_EQ(game.findAs<engine::TextField>("mcMarket.txt")->text(), "SHOP");
+        // Presses at the centres of the screen's buttons reach those buttons.
+        for (const char* button : {"play_btn", "game1_mc", "game2_mc"}) {
+            auto b = game.find(button);
+            if (!b) continue;
+            const engine::Rectangle box = b->getBounds(nullptr);
+            auto hit = game.stage().targetAt(box.x + box.width / 2, box.y + box.height / 2);
+            bool reached = false;
+            for (engine::DisplayObject* o = hit.get(); o; o = o->parent().get()) reached = reached || o == b.get();
+            EXPECT_TRUE(reached) << button;
+        }
+    }
+    game.root()->gotoAndStop("game1");
+    game.frames(1);
+    EXPECT_FALSE(game.find("mcMarket")) << "not on the screens of the games";
 }

@@ -245,6 +245,12 @@ struct PublisherSim::Server {
         }
 
         Reply reply = sim.normalReply(rec);
+        Rewrite rewrite;
+        {
+            std::lock_guard lock(sim.mutex_);
+            rewrite = sim.rewrite_;
+        }
+        if (rewrite) reply.body = rewrite(rec.route, std::move(reply.body));
         res.status = reply.status;
         if (!reply.location.empty()) res.set_header("Location", reply.location);
         if (mode == FailMode::Cut) reply.body.resize(reply.body.size() / 2);
@@ -413,6 +419,11 @@ void PublisherSim::setAcceptedKeys(std::vector<std::string> keys) {
 void PublisherSim::setObserver(std::function<void(const RecordedRequest&)> observer) {
     std::lock_guard lock(mutex_);
     observer_ = std::move(observer);
+}
+
+void PublisherSim::setRewrite(Rewrite rewrite) {
+    std::lock_guard lock(mutex_);
+    rewrite_ = std::move(rewrite);
 }
 
 PublisherSim::Reply PublisherSim::normalReply(const RecordedRequest& req) {

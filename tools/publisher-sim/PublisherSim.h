@@ -111,6 +111,10 @@ public:
     void setAcceptedKeys(std::vector<std::string> keys);
     // Called on the server's thread after each request is recorded.
     void setObserver(std::function<void(const RecordedRequest&)> observer);
+    // Rewrites each usual reply body before it goes out (on the server's thread): a test's way
+    // to serve a reply the simulator never makes. Null (the default) sends them as they are.
+    using Rewrite = std::function<std::string(const std::string& route, std::string body)>;
+    void setRewrite(Rewrite rewrite);
 
 private:
     struct Server;
@@ -136,6 +140,7 @@ private:
     std::string description_;
     std::vector<std::string> acceptedKeys_;
     std::function<void(const RecordedRequest&)> observer_;
+    Rewrite rewrite_;
     std::uint64_t releaseCount_ = 0;
     bool stopping_ = false;
     int masterId_ = 48213;
