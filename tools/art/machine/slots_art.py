@@ -90,8 +90,8 @@ def overwrite_panel():
 
 
 picture(S, "overwrite_panel.svg", 640, 340, "overwriteMc, the overwrite prompt: cream panel with a small swap sign; "
-        "its caption (元件438_30) shows IDS_TR_OVERWRITE; bsMc holds yesBtn (shell btn_yes) at (50, 224) and noBtn "
-        "(shell btn_no) at (310, 224)", caption="txt (40, 30, 560, 140)",
+        "its caption (元件438_30) shows IDS_TR_OVERWRITE; bsMc holds yesBtn (shell btn_yes) at (30, 224) and noBtn "
+        "(shell btn_no) at (330, 224)", caption="txt (40, 30, 560, 140)",
         reg="top-left; suggested at (320, 214) in the page")(overwrite_panel)
 
 note(S, "Slot buttons b1-b4 (origin = thumbnail centre): slot_frame_empty while free, slot_frame_used once a "
