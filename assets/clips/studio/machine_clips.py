@@ -249,7 +249,7 @@ def buttons():
                         "color": "#FFFFFF", "align": "center", "mouseEnabled": False}}
     return [item("MachineDoneButton", 1, [pic("shell/btn_done.svg"), caption], stop=[1]),
             item("MachineCloseButton", 1, [pic("shell/btn_close.svg")], stop=[1]),
-            item("MachineTrayCloseButton", 1, [pic("decor/drawer_arrow_close.svg")], stop=[1])]
+            item("MachineTrayCloseButton", 1, [pic("decor/drawer_arrow_open.svg")], stop=[1])]
 
 
 def popup():

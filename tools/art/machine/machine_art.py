@@ -472,7 +472,7 @@ def tray_patterns():
 
 picture(M, "tray_patterns.svg", TRAY_W, TRAY_H, "panel2, the pattern tray: sky board with a cream window; p1-p10 "
         "(decor chip_12 with pattern_kk over it, scale 0.95) centred at " + ", ".join(
-            "(%d, %d)" % p for p in PATTERN_SPOTS) + "; its close_bt (decor drawer_arrow_close, a tab pointing the way the tray slides) at (288, 244)",
+            "(%d, %d)" % p for p in PATTERN_SPOTS) + "; its close_bt (decor drawer_arrow_open, a tab pointing the way the tray slides) at (288, 244)",
         reg="top-left; place at (30, 90) in panel2, so x -500 hides it")(tray_patterns)
 
 
@@ -536,7 +536,7 @@ for spec_name, files in [
         ("panel1 s1 / s2 / s3", "tab_family_1.svg / tab_family_2.svg / tab_family_3.svg"),
         ("panel1 c1-c14, g1-g14", "decor/chip_01..14.svg, decor/chip_15..28.svg"),
         ("panel2 (pattern tray), p1-p10", "tray_patterns.svg; decor/chip_12.svg + decor/pattern_01..10.svg"),
-        ("panel2 close_bt", "decor/drawer_arrow_close.svg"),
+        ("panel2 close_bt", "decor/drawer_arrow_open.svg"),
         ("close_bt", "shell/btn_close.svg"),
         ("tw_mc, tw_mc1 (frames 1-14)", "decor/chip_01..14.svg, decor/chip_15..28.svg"),
         ("tw_mc5 (frames 1-10)", "decor/chip_12.svg + decor/pattern_01..10.svg"),
