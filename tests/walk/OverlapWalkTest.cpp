@@ -20,9 +20,13 @@
 #include "engine/display/SimpleButton.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
+#include "src/shell/main.h"
 #include "src/studio/Game3.h"
 #include "src/studio/ItemPanel.h"
+#include "src/studio/MachineTube.h"
 #include "src/studio/ShowSkin.h"
+#include "src/studio/Symbol310_518.h"
+#include "src/studio/Symbol7copy3_538.h"
 #include "tests/walk/Route.h"
 
 namespace {
@@ -257,6 +261,33 @@ protected:
         EXPECT_TRUE(report.empty()) << "on " << stop << ":" << report;
     }
 
+    // The player fits the machine's four parts: each carried from the tray to its place and
+    // tapped in.
+    void assemble(Symbol310_518& machine) {
+        game.advance(2100);  // the parts tray comes in
+        auto parts = machine.getChildAs<engine::DisplayObjectContainer>("panel");
+        for (int n = 1; n <= 4; ++n) {
+            SCOPED_TRACE("part " + std::to_string(n));
+            ASSERT_TRUE(route.pressObject(parts->getChildByName("item" + std::to_string(n))));
+            ASSERT_EQ(machine.carriedPart, n);
+            if (n < 4) {
+                auto hit = machine.tube(n)->getChildByName("hit1");
+                route.pressObject(hit);  // in it goes
+                game.advance(400);
+                route.pressObject(hit);  // and is tapped home
+                game.advance(1000);
+                if (n == 1) {
+                    route.pressObject(machine.mixer()->getChildByName("hit1"));
+                    game.advance(500);
+                }
+            } else {
+                route.pressAt(machine.mixer()->localToGlobal({200, 120}));
+                game.advance(200);
+            }
+            game.advance(1200);
+        }
+    }
+
     // The toggles stand clear of the spa's tool tray (no control itself, only its tools are).
     void togglesClearOfTheSpaTray() {
         auto tray = game.find("cleanbg.panel");
@@ -311,13 +342,21 @@ TEST_F(OverlapWalk, ToenailChain) {
     ASSERT_TRUE(route.decoration()->getChildByName("toolBar")->visible());
     look("decoration sticker bar");
 
-    // The colour machine, opened from the add slot.
+    // The colour machine, opened from the add slot: assembled part by part, then its colours
+    // and its patterns.
     ASSERT_TRUE(route.pressObject(route.panelChild("s5")));
     auto slot = route.decoration()->itemPanel()->getChildByName("ma1");
     ASSERT_TRUE(route.pressObject(slot));
     ASSERT_TRUE(route.decoration()->getChildByName("machine_mc")->visible());
-    look("colour machine");
-    auto machine = route.decoration()->getChildAs<engine::DisplayObjectContainer>("machine_mc");
+    look("colour machine parts");
+    auto machine = route.decoration()->getChildAs<Symbol310_518>("machine_mc");
+    ASSERT_TRUE(machine);
+    assemble(*machine);
+    ASSERT_EQ(game.root()->machine1.toNumber(), 1);
+    look("colour machine colours");
+    auto colours = machine->getChildAs<engine::DisplayObjectContainer>("panel1");
+    ASSERT_TRUE(route.pressObject(colours->getChildByName("c3")));
+    look("colour machine patterns");
     {
         // Its close stands well apart from the home button, and the pattern tray's own close
         // (which puts only the tray away) looks nothing like it.

@@ -25,7 +25,7 @@ FINAL = (1090, 360)
 DONE = (950, 610)
 CLOSE = (858, 6)  # well apart from the root's home button (1170, 10) and clear of the colour tray
 PARTS_BOARD = (30, 90)
-COLOURS_BOARD = (950, 90)
+COLOURS_BOARD = (950, 116)  # its top clears the root's home button
 PATTERNS_BOARD = (30, 90)
 
 # Tubes: (clip, colour, "clickso" frame, arm frame, "insertso" frame).

@@ -2,7 +2,7 @@
 
 Layout, in the popup's stage coordinates: the body at (360, 70), the parts
 and pattern trays on the left (their boards at (30, 90)), the colour tray on
-the right (its board at (950, 90)), so the trays' slides in the popup hide
+the right (its board at (950, 116), clear of the home button), so the trays' slides in the popup hide
 them at x -400, -500 and 1500 and the colour tray's 298.35 leaves a peek.
 """
 
@@ -414,7 +414,7 @@ def tray_colours():
 picture(M, "tray_colours.svg", TRAY_W, TRAY_H, "panel1, the colour tray's board (every frame): pink with a cream "
         "window; tabs s1-s3 at (14, 10), (110, 10), (206, 10); swatches c1-c14 (frame 1) and g1-g14 (frame 2) are "
         "decor chips at scale 0.9 centred at " + ", ".join("(%d, %d)" % p for p in SWATCHES),
-        reg="top-left; place at (950, 90) in panel1, so x 298.35 leaves a peek and x 1500 hides it")(tray_colours)
+        reg="top-left; place at (950, 116) in panel1, so x 298.35 leaves a peek and x 1500 hides it")(tray_colours)
 
 
 def tray_tip():
@@ -497,7 +497,7 @@ picture(M, "machine_bg.svg", 1280, 768, "the popup Symbol310_518's backdrop: lil
 # ------------------------------------------------------------ notes and names
 
 note(M, "Suggested popup layout (stage px): machine_bg (0, 0); machine_mc (body) at (360, 70); panel, panel2 and "
-        "panel1 at (0, 0) with their boards at (30, 90), (30, 90) and (950, 90); tw_mc / tw_mc1 / tw_mc5 land on "
+        "panel1 at (0, 0) with their boards at (30, 90), (30, 90) and (950, 116); tw_mc / tw_mc1 / tw_mc5 land on "
         "the funnel mouth, (640, 440), at scale 0.7; final_mc at (1090, 360); done_bt (shell btn_done) at "
         "(950, 610); close_bt (shell btn_close) at (1184, 16).")
 note(M, "Tube clips tubecopy4_531, tubecopy5_536, tubecopy6_537 (45 frames; origin = socket point): frame 1 "
