@@ -11,6 +11,7 @@
 
 #include "engine/display/BitmapData.h"
 #include "engine/display/MovieClip.h"
+#include "engine/display/Stage.h"
 #include "engine/io/LocalStore.h"
 #include "src/studio/Game3.h"
 #include "src/studio/HandSkin.h"
@@ -165,6 +166,38 @@ TEST_F(DecorationChoice, APaleColourKeepsAClearRimSoItsSlotNeverLooksEmpty) {
             }
             EXPECT_GT(cream - darkest, 0.45) << "angle " << a * 30;
         }
+    }
+}
+
+TEST_F(DecorationChoice, EveryTabTakesAPressAnywhereOnItsFace) {
+    auto& stage = game.stage();
+    for (int tab = 1; tab <= 5; ++tab) {
+        auto t = route.panelChild("s" + std::to_string(tab));
+        ASSERT_TRUE(t);
+        const engine::Rectangle b = t->getBounds(nullptr);
+        int points = 0;
+        for (double y = b.y + 2; y < b.bottom(); y += 4)
+            for (double x = b.x + 2; x < b.right(); x += 4) {
+                // Points of the face, its antialiased rim left out.
+                bool inside = true;
+                for (double dy : {-3.0, 0.0, 3.0})
+                    for (double dx : {-3.0, 0.0, 3.0}) inside = inside && t->hitTestPoint(x + dx, y + dy, true);
+                if (!inside) continue;
+                ++points;
+                auto target = stage.targetAt(x, y);
+                bool onTab = false;
+                for (const engine::DisplayObject* o = target.get(); o; o = o->parentRaw())
+                    onTab = onTab || o == t.get();
+                EXPECT_TRUE(onTab) << "s" << tab << " at (" << x << ", " << y << ") gives the press to "
+                                   << (target ? target->name() : std::string("nothing"));
+            }
+        EXPECT_GT(points, 100) << "s" << tab;
+        // And a press near its top edge (where the home button once lay) shows its page.
+        double top = b.y;
+        while (top < b.bottom() && !t->hitTestPoint(b.x + b.width / 2, top, true)) ++top;
+        route.pressAt({b.x + b.width / 2, top + 4});
+        ASSERT_TRUE(route.decoration()) << "s" << tab << " left the screen";
+        EXPECT_EQ(route.decoration()->itemPanel()->currentFrame(), tab);
     }
 }
 

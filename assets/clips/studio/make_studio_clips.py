@@ -230,7 +230,7 @@ def screen_items():
     c.append({"name": "handBox"})
     # The shelf stands below the root's toggles (top left); Next page stands beside its awning,
     # clear of the shelf, whose whole face takes the presses on its bottles.
-    px, py = at(14, 84)
+    px, py = at(14, 80)
     c.append({"name": "colorBox", "symbol": "StudioShelf", "x": px, "y": py})
     px, py = at(428, 118)
     c.append({"name": "btNext", "symbol": "StudioPageButton", "x": px, "y": py})
