@@ -88,7 +88,9 @@ main::main() {
     addFrameScript(2, [this] { frame2(); });
     addFrameScript(3, [this] { frame3(); });
     addFrameScript(5, [this] { frame5(); });
+    addFrameScript(4, [this] { frameSpa(); });
     addFrameScript(6, [this] { frame6(); });
+    addFrameScript(7, [this] { frameSpa(); });
     addFrameScript(8, [this] { frame8(); });
 
     // The mask covers the design stage at the root's origin and lets every tap through.
@@ -387,6 +389,12 @@ void main::frame6() {
     ++countPlay;
     engine::log("count play : " + std::to_string(countPlay));
     bindButton("play2", &main::onPlay2);
+}
+
+void main::frameSpa() {
+    // The spa's tool tray fills the left edge from the top, so the toggles stand in the free
+    // strip between the tray and the tub.
+    placeToggles(SPA_SFX_X, SPA_TOGGLES_Y, SPA_MUSIC_X, SPA_TOGGLES_Y);
 }
 
 void main::onPlay1(Event&) {

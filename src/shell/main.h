@@ -45,6 +45,8 @@ class main : public engine::MovieClip {
 public:
     // The root object; null until the preloader hands over to the start screen (initCover).
     static main* instanse;
+    // Where the toggles stand over the foot spa: in the strip between its tool tray and its tub.
+    static constexpr double SPA_SFX_X = 350, SPA_MUSIC_X = 424, SPA_TOGGLES_Y = 4;
 
     main();
     ~main() override;
@@ -128,6 +130,8 @@ private:
     void frame3();
     void frame5() {}
     void frame6();
+    // The foot spa's two scenes (frames 4 and 7).
+    void frameSpa();
     void frame8();
 
     void writeStoreDefaults();

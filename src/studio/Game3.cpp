@@ -413,8 +413,40 @@ std::shared_ptr<Stuff> Game3::makeSticker(int itemId) {
 
 void Game3::zoomFeet(const Zoom& zoom) {
     auto feet = HandSkin::getInstanse();
-    engine::Tweens::to(feet, ZOOM_SECONDS,
-                       {{"scaleX", zoom.scale}, {"scaleY", zoom.scale}, {"x", zoom.x}, {"y", zoom.y}});
+    const engine::Point at = nailsKeptFree(zoom);
+    engine::Tweens::to(feet, ZOOM_SECONDS, {{"scaleX", zoom.scale}, {"scaleY", zoom.scale}, {"x", at.x}, {"y", at.y}});
+}
+
+engine::Point Game3::nailsKeptFree(const Zoom& zoom) const {
+    const engine::Point wanted{zoom.x, zoom.y};
+    auto feet = HandSkin::getInstanse();
+    auto nails = feet->zjCon();
+    auto holder = feet->parent();
+    auto st = stage();
+    auto panel = panelFrame();
+    if (!feet->nailsShown() || !nails || !holder || !st || !panel) return wanted;
+    const engine::Rectangle own = nails->getBounds(feet.get());
+    if (own.isEmpty()) return wanted;
+    // The nails' box on the stage once the feet stand at the zoom (the holder only moves and
+    // scales), and the free part of the stage: left of the item panel, above the bar's band.
+    const engine::Matrix m = holder->concatenatedMatrix();
+    if (m.a <= 0 || m.d <= 0) return wanted;
+    const engine::Rectangle box = m.applyBox({wanted.x + zoom.scale * own.x, wanted.y + zoom.scale * own.y,
+                                              zoom.scale * own.width, zoom.scale * own.height});
+    auto bar = toolBar();
+    const double barBand = bar ? bar->getBounds(bar.get()).height : 0;
+    const double left = FREE_MARGIN, top = FREE_MARGIN;
+    const double right = panel->getBounds(nullptr).x - FREE_MARGIN;
+    const double bottom = st->stageHeight() - barBand - FREE_MARGIN;
+    auto shift = [](double low, double high, double from, double to) {
+        // Into [from, to]; a box too big for it keeps its far edge (the panel's side) free.
+        if (high > to) return to - high;
+        if (low < from) return from - low;
+        return 0.0;
+    };
+    const double dx = shift(box.x, box.right(), left, right);
+    const double dy = shift(box.y, box.bottom(), top, bottom);
+    return {wanted.x + dx / m.a, wanted.y + dy / m.d};
 }
 
 void Game3::stickerIntoLayer(const std::shared_ptr<Stuff>& sticker) {
@@ -485,11 +517,22 @@ void Game3::placeBar(const std::shared_ptr<engine::MovieClip>& sticker) {
     double y = mouseY() + reach;
     // Kept on the stage: above the sticker when below it would go past the stage's foot.
     if (y > globalToLocal({0, BAR_LOW_LIMIT}).y) y = mouseY() - reach;
+    // Across, the bar stays in the free band between the column of buttons on the left and the
+    // panel with the drawer on the right, so it never lies over another control.
     auto st = stage();
-    const double stageWidth = st ? st->stageWidth() : 1280;
     const double half = bar->width() / 2;
+    double left = FREE_MARGIN, right = (st ? st->stageWidth() : 1280) - FREE_MARGIN;
+    for (const char* name : {"loadBtn", "btBack", "btNext"})
+        if (auto o = getChildByName(name); o && o->visible())
+            left = std::max(left, o->getBounds(nullptr).right() + FREE_MARGIN);
+    for (const char* name : {"main_panel", "arr_bt", "arr_bt1"})
+        if (auto o = getChildByName(name); o && o->visible())
+            right = std::min(right, o->getBounds(nullptr).x - FREE_MARGIN);
+    if (auto drawer = clip("demc"); drawer && drawer->currentFrame() == 2)
+        right = std::min(right, drawer->getBounds(nullptr).x - FREE_MARGIN);
     const engine::Point pointer = localToGlobal({mouseX(), mouseY()});
-    const double stageX = half * 2 < stageWidth ? std::clamp(pointer.x, half, stageWidth - half) : pointer.x;
+    const double stageX =
+        half * 2 <= right - left ? std::clamp(pointer.x, left + half, right - half) : (left + right) / 2;
     bar->setX(globalToLocal({stageX, pointer.y}).x);
     bar->setY(y);
     addChild(bar);
@@ -564,13 +607,24 @@ void Game3::onCursorMove(MouseEvent&) {
     auto cursor = clip("obj");
     auto hit = cursor ? cursor->getChildByName("hit") : nullptr;
     if (!hit || !feet->nailsShown()) return;
-    for (int i = 0; i < HandSkin::NAILS; ++i) {
-        auto nail = feet->nail(i);
-        if (!nail || !nail->hitTestObject(*hit)) continue;
+    if (auto nail = nailUnder(*hit)) {
         if (auto colour = NailClip::machineColorOf(nail.get())) colour->gotoAndStop(dragColour);
         if (auto pattern = NailClip::partternOf(nail.get())) pattern->gotoAndStop(dragPattern);
-        return;
     }
+}
+
+std::shared_ptr<engine::MovieClip> Game3::nailUnder(const engine::DisplayObject& hit) {
+    auto feet = HandSkin::getInstanse();
+    // Neighbouring nails' boxes overlap, so the box test alone would colour the lower-numbered
+    // neighbour of the nail under the drop. The nail whose drawn shape holds the drop's tip wins;
+    // the first overlapping box only when the tip is on no nail (a drop on a nail's edge).
+    const engine::Rectangle b = hit.getBounds(nullptr);
+    const double tipX = b.x + b.width / 2, tipY = b.y + b.height / 2;
+    for (int i = 0; i < HandSkin::NAILS; ++i)
+        if (auto nail = feet->nail(i); nail && nail->hitTestPoint(tipX, tipY, true)) return nail;
+    for (int i = 0; i < HandSkin::NAILS; ++i)
+        if (auto nail = feet->nail(i); nail && nail->hitTestObject(hit)) return nail;
+    return nullptr;
 }
 
 void Game3::onCursorUp(MouseEvent&) { endColourDrag(); }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/anim/DelayedCall.h"
+#include "engine/display/Geometry.h"
 #include "src/studio/StudioScreen.h"
 
 namespace engine {
@@ -42,6 +43,7 @@ public:
     static constexpr double STICKER_START_SCALE = 0.8;
     static constexpr double BAR_LOW_LIMIT = 748;  // stage y below which the bar's centre may not go
     static constexpr int LOCK_ENTRIES = 219;
+    static constexpr double FREE_MARGIN = 8;  // between a zoomed nail and the panel or the stage's edge
 
     // One way the feet zoom for a sticker or a custom colour.
     struct Zoom {
@@ -140,10 +142,15 @@ private:
     void keepWhereItStands(const std::shared_ptr<engine::MovieClip>& sticker);
     void placeBar(const std::shared_ptr<engine::MovieClip>& sticker);
     void zoomFeet(const Zoom& zoom);
+    // Where the feet stand for a zoom: its place, moved just enough that every nail stays clear
+    // of the item panel and of the adjust bar's band at the foot of the stage.
+    engine::Point nailsKeptFree(const Zoom& zoom) const;
 
     // Custom colours.
     void startColourDrag(const std::shared_ptr<engine::MovieClip>& chip);
     void onCursorMove(engine::MouseEvent& e);
+    // The nail that a custom colour under the cursor's hit area goes to, if any.
+    static std::shared_ptr<engine::MovieClip> nailUnder(const engine::DisplayObject& hit);
     void onCursorUp(engine::MouseEvent& e);
     void endColourDrag();
 };

@@ -266,14 +266,22 @@ void UISlotPage2::restore(int k) {
 
 void UISlotPage2::drawThumbnail(int k) {
     if (!validSlot(k) || !feet_) return;
-    auto st = stage();
-    const double stageW = st ? st->stageWidth() : 1280, stageH = st ? st->stageHeight() : 768;
-    const double s = std::max(250 / stageW, 170 / stageH);
     auto pixels = std::make_shared<engine::BitmapData>(THUMB_WIDTH, THUMB_HEIGHT, false, 0xFFFFFFFF);
-    pixels->draw(*feet_, engine::Matrix::translation(THUMB_SHIFT_X, THUMB_SHIFT_Y).then(engine::Matrix::scaling(s, s)),
-                 nullptr, true);
+    pixels->draw(*feet_, thumbnailMatrix(*feet_), nullptr, true);
     thumbnails_[k] = pixels;
     showThumbnail(k, pixels);
+}
+
+engine::Matrix UISlotPage2::thumbnailMatrix(const engine::DisplayObject& feet) {
+    // The whole design (the feet with their background and stickers, in their own space, so
+    // their place on the screen plays no part), as large as the slot's picture holds it and
+    // centred in it.
+    const engine::Rectangle box = feet.getBounds(&feet);
+    if (box.isEmpty()) return {};
+    const double s = std::min(THUMB_WIDTH / box.width, THUMB_HEIGHT / box.height);
+    const double tx = (THUMB_WIDTH - box.width * s) / 2 - box.x * s;
+    const double ty = (THUMB_HEIGHT - box.height * s) / 2 - box.y * s;
+    return engine::Matrix::scaling(s, s).then(engine::Matrix::translation(tx, ty));
 }
 
 void UISlotPage2::showThumbnail(int k, const std::shared_ptr<engine::BitmapData>& pixels) {

@@ -40,9 +40,6 @@ public:
     static constexpr int THUMB_HEIGHT = 210;
     static constexpr double THUMB_X = -157;
     static constexpr double THUMB_Y = -108;
-    // Where the feet are drawn in a thumbnail, before its scale.
-    static constexpr double THUMB_SHIFT_X = 600;
-    static constexpr double THUMB_SHIFT_Y = 230;
     // Slot button frames.
     static constexpr int FREE_FRAME = 1;
     static constexpr int USED_FRAME = 2;
@@ -74,6 +71,8 @@ public:
     void capture(int k);
     void restore(int k);
     void drawThumbnail(int k);
+    // How a thumbnail draws the feet: their whole box fitted into the picture and centred.
+    static engine::Matrix thumbnailMatrix(const engine::DisplayObject& feet);
     // The slots' sticker lists as the list the picture-export service stores: one entry per
     // slot number (index 0 included, empty), a free slot empty, a used one the class names of
     // its stickers.

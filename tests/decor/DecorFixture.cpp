@@ -81,30 +81,11 @@ std::shared_ptr<ShowSkin> DecorFixture::openShowSkin() {
     return result;
 }
 
-void DecorFixture::pointTo(double x, double y) {
-    // A move to where the pointer already is would be a move of no distance.
-    if (x == lastX_ && y == lastY_) return;
-    lastX_ = x;
-    lastY_ = y;
-    game.host().pointerMove(x, y);
-}
+void DecorFixture::down(double x, double y) { pointer.down(x, y); }
 
-void DecorFixture::down(double x, double y) {
-    pointTo(x, y);
-    game.host().pointerDown(x, y);
-    game.frames(1);
-}
+void DecorFixture::move(double x, double y) { pointer.move(x, y); }
 
-void DecorFixture::move(double x, double y) {
-    pointTo(x, y);
-    game.frames(1);
-}
-
-void DecorFixture::up(double x, double y) {
-    pointTo(x, y);
-    game.host().pointerUp(x, y);
-    game.frames(1);
-}
+void DecorFixture::up(double x, double y) { pointer.up(x, y); }
 
 engine::Point DecorFixture::centre(const engine::DisplayObject& o) {
     auto b = o.getBounds(nullptr);

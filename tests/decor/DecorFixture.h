@@ -12,6 +12,7 @@
 #include "engine/device/DesktopServices.h"
 #include "engine/display/MovieClip.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/PointerSteps.h"
 
 class Game3;
 class HandSkin;
@@ -47,10 +48,8 @@ protected:
     int topLevelStickers() const;
     int layerStickers() const;
 
-    void pointTo(double x, double y);
-    double lastX_ = -1, lastY_ = -1;
-
     GameHarness game;
+    PointerSteps pointer{game.host()};
     std::shared_ptr<Game3> screen;
     std::shared_ptr<ShowSkin> result;
     std::shared_ptr<HandSkin> feet;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -519,8 +520,8 @@ TEST_F(SlotPage, TheThumbnailDrawsTheFeetWithTheirBackgroundWhereverTheyStand) {
     const std::shared_ptr<engine::BitmapData> first = page->bitmapArr[1]->bitmapData();
     // The background is in it: a point of it, (−100, 260) on the feet, is not the white of
     // the picture's ground.
-    const double s = 170.0 / 768.0;
-    EXPECT_NE(first->getPixel(int((-100 + 600) * s), int((260 + 230) * s)), 0xFFFFFFu);
+    const engine::Point bg = UISlotPage2::thumbnailMatrix(*feet).apply({-100, 260});
+    EXPECT_NE(first->getPixel(int(bg.x), int(bg.y)), 0xFFFFFFu);
 
     feet->setX(-300);
     feet->setY(42);
@@ -533,22 +534,34 @@ TEST_F(SlotPage, TheThumbnailDrawsTheFeetWithTheirBackgroundWhereverTheyStand) {
         << "the feet's place and scale on the screen play no part";
 }
 
-TEST_F(SlotPage, TheThumbnailMapsFeetPointsThroughShiftAndScale) {
-    // A point of the feet lands at ((x + 600) · s, (y + 230) · s) with s = 170 / 768.
+TEST_F(SlotPage, TheThumbnailShowsTheWholeDesignCentredInTheSlot) {
+    // The feet's whole box, fitted into 320 × 210 and centred: its corners land on the
+    // picture's edges (left and right, or top and bottom) with equal margins.
     design(1, 1, {});
+    const engine::Rectangle box = feet->getBounds(feet.get());
+    const engine::Matrix m = UISlotPage2::thumbnailMatrix(*feet);
+    const engine::Point tl = m.apply({box.x, box.y}), br = m.apply({box.right(), box.bottom()});
+    EXPECT_NEAR(tl.x, UISlotPage2::THUMB_WIDTH - br.x, 0.5) << "centred across";
+    EXPECT_NEAR(tl.y, UISlotPage2::THUMB_HEIGHT - br.y, 0.5) << "centred down";
+    EXPECT_GE(tl.x, -0.5);
+    EXPECT_GE(tl.y, -0.5);
+    EXPECT_TRUE(std::abs(tl.x) < 0.5 || std::abs(tl.y) < 0.5) << "as large as the picture holds it";
+    EXPECT_NEAR((br.x - tl.x) / (br.y - tl.y), box.width / box.height, 1e-6) << "not stretched";
+
+    // A point of the feet lands where the matrix says, in the drawn picture.
     feet->bgMc()->setVisible(false);
     auto marker = std::make_shared<engine::Sprite>();
     marker->graphics().beginFill(0xFF0000, 1);
-    marker->graphics().drawRect(-10, -10, 20, 20);
+    marker->graphics().drawRect(-20, -20, 40, 40);
     marker->graphics().endFill();
     marker->setX(100);
     marker->setY(200);
     feet->addChild(marker);
     page->drawThumbnail(1);
-    const double s = 170.0 / 768.0;
     const auto& pixels = *page->bitmapArr[1]->bitmapData();
-    EXPECT_EQ(pixels.getPixel(int((100 + 600) * s), int((200 + 230) * s)), 0xFF0000u);
-    EXPECT_EQ(pixels.getPixel(int((100 + 600) * s) + 6, int((200 + 230) * s)), 0xFFFFFFu);
+    const engine::Point at = UISlotPage2::thumbnailMatrix(*feet).apply({100, 200});
+    EXPECT_EQ(pixels.getPixel(int(at.x), int(at.y)), 0xFF0000u);
+    EXPECT_EQ(pixels.getPixel(int(at.x) + 12, int(at.y)), 0xFFFFFFu);
     feet->removeChild(marker);
 }
 

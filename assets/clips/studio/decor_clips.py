@@ -35,10 +35,12 @@ PAGES = [
      27, 84, 90, 98, 64, 72, 89, 69, 74],
 ]
 BOTTOM = [-1712, -2432, -1712, -3976]
-WINDOW_W, WINDOW_H = 296, 500
+WINDOW_W, WINDOW_H = 296, 444
 COLS_X = (84, 212)
 MARGIN = 66
 TAB_W = 58  # width of the tab pictures
+BOARD_TOP = 95  # stage y of the item panel's board picture
+DRAWER_ARROW_Y = 470  # stage y of the drawer arrows' top
 
 
 def at(origin, x, y):
@@ -144,7 +146,7 @@ def item_panel(ids):
             c.append({"name": "btid%d" % n, "symbol": "Stuff%d" % n, "x": x, "y": y, "frames": page, "start": 2})
     assert placed == ids, ids - placed
     c.append({"shape": [["beginFill", CREAM, 0], ["drawRect", 0, 0, WINDOW_W, WINDOW_H], ["endFill"]], "frames": 5})
-    for s in slots(84, 58, 128, 96, 0.8):
+    for s in slots(84, 52, 128, 84, 0.8):
         s["frames"] = 5
         c.append(s)
     return item("Symbol1dd_499", 5, c)
@@ -176,12 +178,12 @@ def decoration_items():
          {"name": "panel", "symbol": "Symbol1dd_499", "mask": "panelMask"}]
     for k in range(1, 6):
         c.append({"name": "s%d" % k, "symbol": "Game3Tab%d" % k, "x": 22 + 60 * (k - 1) - wx, "y": 22 - wy})
-    c.append(button("next_bt", "Game3ArrowUp", "Game3ArrowUpDown", x=92 - wx, y=614 - wy))
-    c.append(button("prev_bt", "Game3ArrowDown", "Game3ArrowDownDown", x=176 - wx, y=614 - wy))
+    c.append(button("next_bt", "Game3ArrowUp", "Game3ArrowUpDown", x=92 - wx, y=558 - wy))
+    c.append(button("prev_bt", "Game3ArrowDown", "Game3ArrowDownDown", x=176 - wx, y=558 - wy))
     items.append(item("Game3Panel", 1, c, stop=[1]))
 
     # The drawer: the second set of custom-colour slots, out beside the panel.
-    tray = [{"shape": rounded(190, 420, CREAM, LILAC, 0.96)},
+    tray = [{"shape": rounded(190, 420, CREAM, LILAC, 1)},
             pic("tab_5.svg", 95 - TAB_W / 2, 6, name="title"),
             {"name": "con", "symbol": "ItemPanelTraySlots", "x": 0, "y": 0}]
     items.append(item("ItemPanelTraySlots", 1, slots(55, 100, 80, 72, 0.62), stop=[1]))
@@ -211,18 +213,22 @@ def decoration_items():
 
     c = []
     c.append(dict(zip(("x", "y"), at(G3, 0, 0)), name="bg", symbol="StudioBackdrop"))
-    x, y = at(G3, 24, 22)
+    # The ribbon stands right of the root's sound toggles.
+    x, y = at(G3, 160, 20)
     c.append({"name": "spBox", "symbol": "Game3TabBox", "x": x, "y": y, "start": 3})
     c.append({"name": "handBox"})
     x, y = at(G3, 735, 150)
     c.append({"name": "demc", "symbol": "Game3Drawer", "x": x, "y": y})
-    x, y = at(G3, 872, 300)
+    # The drawer's arrows stand low beside the panel, below the toes (the feet at rest and
+    # zoomed keep their toes higher up).
+    x, y = at(G3, 872, DRAWER_ARROW_Y)
     c.append(button("arr_bt", "Game3DrawerOpen", "Game3DrawerOpenDown", x=x, y=y))
-    x, y = at(G3, 682, 300)
+    x, y = at(G3, 682, DRAWER_ARROW_Y)
     c.append(button("arr_bt1", "Game3DrawerClose", "Game3DrawerCloseDown", x=x, y=y))
-    x, y = at(G3, 925 + 22, 39 + 100)
+    # The board's top clears the root's home button (1170, 10, 100 x 100) above its right end.
+    x, y = at(G3, 925 + 22, BOARD_TOP + 100)
     c.append({"name": "main_panel", "symbol": "Game3Panel", "x": x, "y": y})
-    x, y = at(G3, 925 + 250, 39 + 600)
+    x, y = at(G3, 925 + 250, 639)
     c.append(button("leftBt", "Game3NextPage", "Game3NextPageDown", x=x, y=y))
     x, y = at(G3, 24, 392)
     c.append({"name": "loadBtn", "symbol": "StudioLoadButton", "x": x, "y": y})
@@ -230,7 +236,8 @@ def decoration_items():
     c.append({"name": "btBack", "symbol": "StudioBackButton", "x": x, "y": y})
     x, y = at(G3, 34, 646)
     c.append({"name": "btNext", "symbol": "StudioNextButton", "x": x, "y": y})
-    c.append({"name": "toolBar", "symbol": "ToolBar", "visible": False})
+    # The bar fits between the left column of buttons and the drawer's arrow.
+    c.append({"name": "toolBar", "symbol": "ToolBar", "visible": False, "scaleX": 0.78, "scaleY": 0.78})
     # The colour machine popup covers the stage (machine.json).
     x, y = at(G3, 0, 0)
     c.append({"name": "machine_mc", "symbol": "Symbol310_518", "x": x, "y": y, "visible": False})

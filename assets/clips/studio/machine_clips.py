@@ -23,9 +23,9 @@ FUNNEL = (640, 440)  # where the previews land
 PREVIEW_SCALE = 0.7
 FINAL = (1090, 360)
 DONE = (950, 610)
-CLOSE = (1080, 14)  # left of the root's home button
+CLOSE = (858, 6)  # well apart from the root's home button (1170, 10) and clear of the colour tray
 PARTS_BOARD = (30, 90)
-COLOURS_BOARD = (950, 90)
+COLOURS_BOARD = (950, 116)  # its top clears the root's home button
 PATTERNS_BOARD = (30, 90)
 
 # Tubes: (clip, colour, "clickso" frame, arm frame, "insertso" frame).
@@ -207,7 +207,9 @@ def trays():
     for k, (x, y) in enumerate(PATTERN_SPOTS, start=1):
         patterns.append({"name": "p%d" % k, "symbol": "MachinePatternSwatch%d" % k, "x": bx + x, "y": by + y,
                          "scaleX": 0.95, "scaleY": 0.95})
-    patterns.append({"name": "close_bt", "symbol": "MachineCloseButton", "x": bx + 236, "y": by - 16})
+    # The tray's own close only puts the tray away: a tab on its edge pointing the way it slides,
+    # unlike the popup's round close.
+    patterns.append({"name": "close_bt", "symbol": "MachineTrayCloseButton", "x": bx + 288, "y": by + 244})
     out.append(item("MachinePatternTray", 1, patterns, stop=[1]))
     return out
 
@@ -246,7 +248,8 @@ def buttons():
                "text": {"text": "Done", "width": 168, "height": 72, "font": "Noto Sans", "size": 34, "bold": True,
                         "color": "#FFFFFF", "align": "center", "mouseEnabled": False}}
     return [item("MachineDoneButton", 1, [pic("shell/btn_done.svg"), caption], stop=[1]),
-            item("MachineCloseButton", 1, [pic("shell/btn_close.svg")], stop=[1])]
+            item("MachineCloseButton", 1, [pic("shell/btn_close.svg")], stop=[1]),
+            item("MachineTrayCloseButton", 1, [pic("decor/drawer_arrow_open.svg")], stop=[1])]
 
 
 def popup():

@@ -61,60 +61,6 @@ def write(file, items):
         out.write("\n")
 
 
-def pattern_frames():
-    """Ten light patterns over a custom colour, drawn about the nail's centre."""
-    w = "#FFFFFF"
-    pats = []
-    # 1 polka dots
-    pats.append([["beginFill", w, 0.85]] + [["drawCircle", x, y, 3.2] for x in (-14, 0, 14) for y in (-14, 0, 14)]
-                + [["endFill"]])
-    # 2 stripes
-    pats.append([["beginFill", w, 0.7]] + [["drawRect", x, -40, 4, 80] for x in (-22, -10, 2, 14)] + [["endFill"]])
-    # 3 french tip
-    pats.append([["beginFill", w, 0.92], ["drawRect", -40, -40, 80, 28], ["endFill"]])
-    # 4 heart
-    pats.append([["beginFill", w, 0.9], ["moveTo", 0, 9], ["cubicCurveTo", -16, -2, -9, -14, 0, -6],
-                 ["cubicCurveTo", 9, -14, 16, -2, 0, 9], ["endFill"]])
-    # 5 star
-    pts = []
-    import math
-    for k in range(10):
-        r = 11 if k % 2 == 0 else 4.5
-        a = -math.pi / 2 + k * math.pi / 5
-        pts.append((round(r * math.cos(a), 2), round(r * math.sin(a), 2)))
-    cmds = [["beginFill", w, 0.92], ["moveTo", *pts[0]]] + [["lineTo", *p] for p in pts[1:]] + [["endFill"]]
-    pats.append(cmds)
-    # 6 zigzag
-    zig = [["lineStyle", 2.5, w, 0.85]]
-    for y in (-12, 0, 12):
-        zig.append(["moveTo", -24, y])
-        for i, x in enumerate(range(-18, 30, 6)):
-            zig.append(["lineTo", x, y + (-4 if i % 2 == 0 else 0)])
-    zig.append(["lineStyle"])
-    pats.append(zig)
-    # 7 checks
-    pats.append([["beginFill", w, 0.55]] + [["drawRect", x, y, 8, 8] for x in range(-24, 24, 8) for y in range(-24, 24, 8)
-                                             if ((x + y) // 8) % 2 == 0] + [["endFill"]])
-    # 8 flower
-    fl = [["beginFill", w, 0.9]] + [["drawCircle", round(6 * math.cos(a * math.pi / 2.5), 2),
-                                     round(6 * math.sin(a * math.pi / 2.5), 2), 4.5] for a in range(5)]
-    fl += [["endFill"], ["beginFill", "#FFD166", 1], ["drawCircle", 0, 0, 3.5], ["endFill"]]
-    pats.append(fl)
-    # 9 diagonal
-    diag = [["lineStyle", 3, w, 0.7]]
-    for c in range(-48, 48, 10):
-        diag += [["moveTo", c, -30], ["lineTo", c + 30, 30]]
-    diag.append(["lineStyle"])
-    pats.append(diag)
-    # 10 glitter
-    import random
-    rnd = random.Random(7)
-    gl = [["beginFill", w, 0.95]] + [["drawCircle", rnd.randint(-20, 20), rnd.randint(-20, 20),
-                                      rnd.choice([1.2, 1.6, 2.2])] for _ in range(26)] + [["endFill"]]
-    pats.append(gl)
-    return pats
-
-
 def feet_items():
     pos = json.load(open(os.path.join(ART, "nail_positions.json")))
     ox, oy = pos["feetPicture"]["feetOffset"]
@@ -126,6 +72,7 @@ def feet_items():
             i = n["index"]
             px, py = n["picture"]["offset"]
             files = n["picture"]["files"]
+            w, h = n["picture"]["size"]
             b = n["box"]
             name = "StudioNail_%s_%d" % (shape, i)
             items.append(item(name, 2, [
@@ -136,8 +83,11 @@ def feet_items():
                 {"name": "box", "symbol": "NailBox", "x": b["x"], "y": b["y"], "scaleX": b["scale"],
                  "scaleY": b["scale"], "frames": [1, 2], "mask": "boxMask"},
                 pic(files["mask"], px, py, name="colorMask", frames=[1, 2]),
+                # Fitted to the nail, so a pattern (an 84 px tile, like the chip's) sits on the
+                # nail as it sits on the chip: a french tip on the nail's tip, dots to its size.
                 {"name": "machine_color", "symbol": "StudioMachineColor", "frames": [1, 2], "start": 30,
-                 "mask": "colorMask"},
+                 "mask": "colorMask", "x": round(px + w / 2, 2), "y": round(py + h / 2, 2),
+                 "scaleX": round(max(w, h) / 80, 4), "scaleY": round(max(w, h) / 80, 4)},
                 pic(files["gloss"], px, py, frames=1),
             ], stop=[1, 2]))
             nails.append({"name": n["name"], "symbol": name, "x": n["x"], "y": n["y"], "rotation": n["rotation"]})
@@ -147,7 +97,9 @@ def feet_items():
               for k, c in enumerate(CUSTOM)]
     colour.append({"name": "parttern", "symbol": "StudioPattern", "frames": [1, 30], "start": 20})
     items.append(item("StudioMachineColor", 30, colour, stop=list(range(1, 31))))
-    pats = [{"shape": cmds, "frames": k + 1} for k, cmds in enumerate(pattern_frames())]
+    # The nail shows the very picture of the chip's pattern (decor/pattern_kk.svg) without its
+    # round clip, centred on the nail; the nail's mask gives the outline. Frame 20 is none.
+    pats = [{"picture": "decor/pattern_tile_%02d.svg" % k, "x": -42, "y": -42, "frames": k} for k in range(1, 11)]
     items.append(item("StudioPattern", 20, pats, stop=list(range(1, 21))))
     # Feet layers.
     items.append(item("StudioFeetBg", 1, [pic("feet_bg.svg", -125, 215)]))
@@ -276,10 +228,11 @@ def screen_items():
     px, py = at(1090, 120)
     c.append({"name": "toolPanel", "symbol": "StudioDecorationSmall", "x": px, "y": py})
     c.append({"name": "handBox"})
-    # The shelf stands below the root's toggles (top left); Next page sits on its awning's corner.
-    px, py = at(14, 66)
+    # The shelf stands below the root's toggles (top left); Next page stands beside its awning,
+    # clear of the shelf, whose whole face takes the presses on its bottles.
+    px, py = at(14, 80)
     c.append({"name": "colorBox", "symbol": "StudioShelf", "x": px, "y": py})
-    px, py = at(340, 92)
+    px, py = at(428, 118)
     c.append({"name": "btNext", "symbol": "StudioPageButton", "x": px, "y": py})
     px, py = at(1160, 210)
     c.append({"name": "btcleanTool", "symbol": "StudioRemoverButton", "x": px, "y": py})

@@ -195,7 +195,7 @@ def mockups():
         body.append('<rect x="%d" y="%d" width="50" height="100" rx="24" fill="%s" stroke="#5B3A55" stroke-width="2"/>'
                     % (x, y, nails[k - 1]))
         body.append('<g clip-path="url(#nail%d)">%s</g><clipPath id="nail%d"><rect x="%d" y="%d" width="50" '
-                    'height="100" rx="24"/></clipPath>' % (k, piece("nail_pattern_%02d.svg" % k, x, y), k, x, y))
+                    'height="100" rx="24"/></clipPath>' % (k, piece("pattern_tile_%02d.svg" % k, x - 17, y + 8), k, x, y))
     return w, h, body
 
 

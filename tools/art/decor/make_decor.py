@@ -11,6 +11,7 @@ Usage:
     python3 tools/art/decor/make_decor.py --check   only check the files are current
 """
 
+import colorsys
 import json
 import math
 import os
@@ -181,8 +182,10 @@ for _n, _fam, _name, _fn, _size in sticker_table():
 
 # ------------------------------------------------------------ item panel
 
-PANEL_W, PANEL_H = 340, 690
-WIN = (22, 100, 296, 500)  # the item panel's window inside the board
+# The board stands low enough on the screen that its tabs clear the root's home button above
+# its right end, so the window is a little shorter than the board's first design.
+PANEL_W, PANEL_H = 340, 634
+WIN = (22, 100, 296, 444)  # the item panel's window inside the board
 CELL = 110
 TAB_W, TAB_H = 58, 78
 TAB_COLOURS = [SUN, ROSE, MINT, SKY, LILAC]
@@ -196,15 +199,16 @@ def chevron(direction, s=1.0):
 
 @picture("panel_board.svg", PANEL_W, PANEL_H,
          "main_panel's frame: lilac board with a cream window where the item panel scrolls; tabs s1-s5 sit along "
-         "its top (x 22 + 60 i, y 22), next_bt at (92, 614) and prev_bt at (176, 614)",
-         "none", "top-left; the window (22, 100, 296, 500) is the item panel's mask")
+         "its top (x 22 + 60 i, y 22), next_bt at (92, 558) and prev_bt at (176, 558)",
+         "none", "top-left; the window (22, 100, 296, 444) is the item panel's mask")
 def panel_board():
     x, y, w, h = WIN
     return svg(PANEL_W, PANEL_H, [
         panel(4, 58, PANEL_W - 8, PANEL_H - 66, light(LILAC, 0.15), r=36),
         rect(x - 6, y - 6, w + 12, h + 12, 26, dark(LILAC, 0.05), opacity=0.35),
         rect(x, y, w, h, 22, CREAM, dark(CREAM, 0.25), OUTLINE),
-        sparkle(30, 650, 9, WHITE, 0.8), sparkle(310, 84, 7, WHITE, 0.8), heart(304, 648, 9, light(LILAC, 0.55)),
+        sparkle(30, PANEL_H - 40, 9, WHITE, 0.8), sparkle(310, 84, 7, WHITE, 0.8),
+        heart(304, PANEL_H - 42, 9, light(LILAC, 0.55)),
     ])
 
 
@@ -377,10 +381,18 @@ CHIP = 84
 CHIP_R = 36
 
 
+def chip_rim(colour):
+    """The chip's outline. The palest chips (cream, pearl, baby blue) get a deep rim of their
+    own hue, so a filled slot never reads as an empty one on the cream panel."""
+    h, l, s = colorsys.rgb_to_hls(*(int(colour[i:i + 2], 16) / 255 for i in (1, 3, 5)))
+    return (dark(colour, 0.6), OUTLINE + 1) if l >= 0.88 else (dark(colour, 0.3), OUTLINE)
+
+
 def chip(colour):
     c = CHIP / 2
+    rim, width = chip_rim(colour)
     return svg(CHIP, CHIP, [circle(c, c + 3, CHIP_R, INK, opacity=0.22),
-                            circle(c, c, CHIP_R, colour, dark(colour, 0.3), OUTLINE),
+                            circle(c, c, CHIP_R, colour, rim, width),
                             ellipse(c - 10, c - 18, 14, 7, WHITE, opacity=0.5,
                                     transform="rotate(-25 %s %s)" % (f(c - 10), f(c - 18)))])
 
@@ -457,8 +469,10 @@ def chip_pattern(k):
     return svg(CHIP, CHIP, [g([motif(PATTERNS[k - 1], CHIP, CHIP)], extra=' clip-path="url(#c)"')], clip)
 
 
-def nail_pattern(k):
-    return svg(50, 100, [motif(PATTERNS[k - 1], 50, 100, 11)])
+def pattern_tile(k):
+    # The chip's motif, same size and seed, without the chip's round clip: the nail shows
+    # exactly the picture the chip shows, and its own mask gives the outline.
+    return svg(CHIP, CHIP, [motif(PATTERNS[k - 1], CHIP, CHIP)])
 
 
 for _k, (_name, _hex) in enumerate(CHIP_COLOURS, 1):
@@ -475,9 +489,9 @@ picture("pattern_none.svg", CHIP, CHIP, "frame 20 (last) of the chip's pattern c
         reg=centre_reg(CHIP, CHIP))(lambda: svg(CHIP, CHIP, []))
 
 for _k, _name in enumerate(PATTERNS, 1):
-    picture("nail_pattern_%02d.svg" % _k, 50, 100, "frame %d of a nail's parttern (inside machine_color): %s over "
-            "the tinted nail, masked by the nail like the 50 x 100 polish swatch" % (_k, _name),
-            reg="top-left; lay it like the studio's swatch in box (nail_positions.json)")((lambda k=_k: nail_pattern(k)))
+    picture("pattern_tile_%02d.svg" % _k, CHIP, CHIP, "frame %d of a nail's parttern (inside machine_color): %s, the "
+            "chip's pattern picture without its round clip, masked by the nail" % (_k, _name),
+            reg=centre_reg(CHIP, CHIP) + ", on the nail's origin")((lambda k=_k: pattern_tile(k)))
 
 
 def slot(kind):
@@ -686,7 +700,7 @@ def chips_json():
     return json.dumps({
         "chips": [{"frame": k, "name": n, "colour": h, "family": 1 if k <= 14 else 2, "family_colour": (k - 1) % 14 + 1}
                   for k, (n, h) in enumerate(CHIP_COLOURS, 1)],
-        "patterns": [{"frame": k, "name": n, "chip_file": "pattern_%02d.svg" % k, "nail_file": "nail_pattern_%02d.svg" % k}
+        "patterns": [{"frame": k, "name": n, "chip_file": "pattern_%02d.svg" % k, "nail_file": "pattern_tile_%02d.svg" % k}
                      for k, n in enumerate(PATTERNS, 1)] + [{"frame": 20, "name": "none", "chip_file": "pattern_none.svg"}],
     }, ensure_ascii=False, indent=1) + "\n"
 
@@ -714,7 +728,7 @@ def readme():
         "- `元件57copy_438` (chip `cc`): frames 1-28 = chip_01..chip_28; child `pattern` frames 1-10 =",
         "  pattern_01..pattern_10, frames 11-20 = pattern_none (20 is the stored 'none'). The nails'",
         "  `machine_color` tints the white nail mask with the chip colour (chips.json) and its `parttern`",
-        "  child shows nail_pattern_<kk>.svg (none at frame 20).",
+        "  child shows pattern_tile_<kk>.svg, the chip's picture unclipped (none at frame 20).",
         "- Slot `ma1`-`ma10`: frames 1-3 = slot_add, slot_empty, slot_filled (+ chip `cc` centred).",
         "- toolBar: bar_bg centred on the origin, buttons bt1-bt9 placed as listed; the look of a held",
         "  button is left to a colour transform.",

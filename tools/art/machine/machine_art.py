@@ -2,7 +2,7 @@
 
 Layout, in the popup's stage coordinates: the body at (360, 70), the parts
 and pattern trays on the left (their boards at (30, 90)), the colour tray on
-the right (its board at (950, 90)), so the trays' slides in the popup hide
+the right (its board at (950, 116), clear of the home button), so the trays' slides in the popup hide
 them at x -400, -500 and 1500 and the colour tray's 298.35 leaves a peek.
 """
 
@@ -414,7 +414,7 @@ def tray_colours():
 picture(M, "tray_colours.svg", TRAY_W, TRAY_H, "panel1, the colour tray's board (every frame): pink with a cream "
         "window; tabs s1-s3 at (14, 10), (110, 10), (206, 10); swatches c1-c14 (frame 1) and g1-g14 (frame 2) are "
         "decor chips at scale 0.9 centred at " + ", ".join("(%d, %d)" % p for p in SWATCHES),
-        reg="top-left; place at (950, 90) in panel1, so x 298.35 leaves a peek and x 1500 hides it")(tray_colours)
+        reg="top-left; place at (950, 116) in panel1, so x 298.35 leaves a peek and x 1500 hides it")(tray_colours)
 
 
 def tray_tip():
@@ -472,7 +472,7 @@ def tray_patterns():
 
 picture(M, "tray_patterns.svg", TRAY_W, TRAY_H, "panel2, the pattern tray: sky board with a cream window; p1-p10 "
         "(decor chip_12 with pattern_kk over it, scale 0.95) centred at " + ", ".join(
-            "(%d, %d)" % p for p in PATTERN_SPOTS) + "; its close_bt (shell btn_close) at (236, -16)",
+            "(%d, %d)" % p for p in PATTERN_SPOTS) + "; its close_bt (decor drawer_arrow_open, a tab pointing the way the tray slides) at (288, 244)",
         reg="top-left; place at (30, 90) in panel2, so x -500 hides it")(tray_patterns)
 
 
@@ -497,7 +497,7 @@ picture(M, "machine_bg.svg", 1280, 768, "the popup Symbol310_518's backdrop: lil
 # ------------------------------------------------------------ notes and names
 
 note(M, "Suggested popup layout (stage px): machine_bg (0, 0); machine_mc (body) at (360, 70); panel, panel2 and "
-        "panel1 at (0, 0) with their boards at (30, 90), (30, 90) and (950, 90); tw_mc / tw_mc1 / tw_mc5 land on "
+        "panel1 at (0, 0) with their boards at (30, 90), (30, 90) and (950, 116); tw_mc / tw_mc1 / tw_mc5 land on "
         "the funnel mouth, (640, 440), at scale 0.7; final_mc at (1090, 360); done_bt (shell btn_done) at "
         "(950, 610); close_bt (shell btn_close) at (1184, 16).")
 note(M, "Tube clips tubecopy4_531, tubecopy5_536, tubecopy6_537 (45 frames; origin = socket point): frame 1 "
@@ -536,7 +536,8 @@ for spec_name, files in [
         ("panel1 s1 / s2 / s3", "tab_family_1.svg / tab_family_2.svg / tab_family_3.svg"),
         ("panel1 c1-c14, g1-g14", "decor/chip_01..14.svg, decor/chip_15..28.svg"),
         ("panel2 (pattern tray), p1-p10", "tray_patterns.svg; decor/chip_12.svg + decor/pattern_01..10.svg"),
-        ("panel2 close_bt, close_bt", "shell/btn_close.svg"),
+        ("panel2 close_bt", "decor/drawer_arrow_open.svg"),
+        ("close_bt", "shell/btn_close.svg"),
         ("tw_mc, tw_mc1 (frames 1-14)", "decor/chip_01..14.svg, decor/chip_15..28.svg"),
         ("tw_mc5 (frames 1-10)", "decor/chip_12.svg + decor/pattern_01..10.svg"),
         ("final_mc, its cc = 元件57copy_438", "final_plate.svg; decor/chip_kk.svg + decor/pattern_kk.svg"),

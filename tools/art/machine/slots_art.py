@@ -86,12 +86,12 @@ def overwrite_panel():
                           sparkle(30, 30, 11, SUN), sparkle(610, 30, 11, SUN),
                           glyph([("line", "M-18 -8A20 20 0 0 1 16 -10"), ("shape", "M22 -18L22 -2L8 -8Z"),
                                  ("line", "M18 8A20 20 0 0 1 -16 10"), ("shape", "M-22 18L-22 2L-8 8Z")],
-                                7, INK, ROSE, 3).join(['<g transform="translate(320 196) scale(0.9)">', "</g>"])])
+                                7, INK, ROSE, 3).join(['<g transform="translate(320 182) scale(0.9)">', "</g>"])])
 
 
 picture(S, "overwrite_panel.svg", 640, 340, "overwriteMc, the overwrite prompt: cream panel with a small swap sign; "
-        "its caption (元件438_30) shows IDS_TR_OVERWRITE; bsMc holds yesBtn (shell btn_yes) at (50, 224) and noBtn "
-        "(shell btn_no) at (310, 224)", caption="txt (40, 30, 560, 140)",
+        "its caption (元件438_30) shows IDS_TR_OVERWRITE; bsMc holds yesBtn (shell btn_yes) at (30, 214) and noBtn "
+        "(shell btn_no) at (330, 214)", caption="txt (40, 30, 560, 140)",
         reg="top-left; suggested at (320, 214) in the page")(overwrite_panel)
 
 note(S, "Slot buttons b1-b4 (origin = thumbnail centre): slot_frame_empty while free, slot_frame_used once a "

@@ -1,0 +1,416 @@
+// A walk over every screen of both games and every panel, reached from the start screen by
+// presses: on each, no two visible controls that take presses overlap by more than a few
+// pixels, and a press at each visible control's centre reaches that control, not one above
+// it. Controls under a panel that covers the screen (a modal prompt, a popup) are left out,
+// since nothing beneath such a panel may take a press.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/display/InteractiveObject.h"
+#include "engine/display/MouseEvent.h"
+#include "engine/display/MovieClip.h"
+#include "engine/display/SimpleButton.h"
+#include "engine/display/Sprite.h"
+#include "engine/display/Stage.h"
+#include "src/shell/main.h"
+#include "src/studio/Game3.h"
+#include "src/studio/ItemPanel.h"
+#include "src/studio/MachineTube.h"
+#include "src/studio/ShowSkin.h"
+#include "src/studio/Symbol310_518.h"
+#include "src/studio/Symbol7copy3_538.h"
+#include "tests/walk/Route.h"
+
+namespace {
+
+using engine::DisplayObject;
+using engine::InteractiveObject;
+using engine::Point;
+using engine::Rectangle;
+
+constexpr double STEP = 2;            // grid of the sampled points, in stage pixels
+constexpr double FEW_PIXELS = 4;      // an overlap thinner than this either way is let pass
+constexpr double LAYER_SHARE = 0.6;   // a pressable object covering this much of the stage is a layer
+constexpr double SHOWN_ALPHA = 0.02;  // fainter than this counts as not shown
+constexpr double SETTLE_MS = 2100;    // the root's fade mask takes presses for two seconds
+
+// Failures that belong to screens another change is mending, each with the control it names.
+struct Known {
+    const char* stop;
+    const char* control;
+    const char* why;
+};
+// None at present; an entry reads {"stop", "control path", "why"} and names the control.
+const std::vector<Known> KNOWN = {};
+
+bool isKnown(const std::string& stop, const std::string& failure) {
+    for (const Known& k : KNOWN)
+        if (*k.control && stop.find(k.stop) != std::string::npos && failure.find(k.control) != std::string::npos)
+            return true;
+    return false;
+}
+
+std::string pathOf(const DisplayObject& o) {
+    std::vector<std::string> parts;
+    // From the root, as the harness names paths (the root itself goes unnamed).
+    for (const DisplayObject* p = &o; p && p->parentRaw() && p->parentRaw()->parentRaw(); p = p->parentRaw()) {
+        std::string name = p->name();
+        if (name.empty()) {
+            const auto* parent = p->parentRaw();
+            for (int i = 0; i < parent->numChildren(); ++i)
+                if (parent->getChildAt(i).get() == p) name = "#" + std::to_string(i);
+        }
+        parts.push_back(name);
+    }
+    std::string out;
+    for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += (out.empty() ? "" : ".") + *it;
+    return out;
+}
+
+bool shown(const DisplayObject& o) {
+    const DisplayObject* p = &o;
+    for (; p && p->parentRaw(); p = p->parentRaw())
+        if (!p->visible() || p->alpha() <= SHOWN_ALPHA || p->isMask() || p->scaleX() == 0 || p->scaleY() == 0)
+            return false;
+    return p && dynamic_cast<const engine::Stage*>(p);
+}
+
+// The pointer can make it a target: it takes presses and no ancestor keeps them for itself.
+bool targetable(const InteractiveObject& o) {
+    if (!o.mouseEnabled()) return false;
+    for (const auto* p = o.parentRaw(); p; p = p->parentRaw())
+        if (!p->mouseChildren()) return false;
+    return true;
+}
+
+// Names that the screens' own press dispatchers act on (they listen once on themselves).
+bool controlName(const std::string& name) {
+    static const std::regex pattern(
+        "^(bt|btn)[A-Za-z0-9_]*$|^[a-z][A-Za-z0-9_]*(Bt|Btn|_bt|_btn)[0-9]*$|^b[1-4]$|^cc$");
+    return std::regex_match(name, pattern);
+}
+
+bool pressable(const InteractiveObject& o) {
+    if (auto* b = dynamic_cast<const engine::SimpleButton*>(&o)) return b->enabled();
+    if (auto* s = dynamic_cast<const engine::Sprite*>(&o); s && s->buttonMode()) return true;
+    for (const char* type : {engine::MouseEvent::MOUSE_DOWN, engine::MouseEvent::MOUSE_UP, engine::MouseEvent::CLICK})
+        if (o.hasEventListener(type)) return true;
+    return controlName(o.name());
+}
+
+bool isAncestor(const DisplayObject& a, const DisplayObject& of) {
+    for (const DisplayObject* p = of.parentRaw(); p; p = p->parentRaw())
+        if (p == &a) return true;
+    return false;
+}
+
+Rectangle intersect(const Rectangle& a, const Rectangle& b) {
+    const double l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+    const double r = std::min(a.right(), b.right()), d = std::min(a.bottom(), b.bottom());
+    return r > l && d > t ? Rectangle{l, t, r - l, d - t} : Rectangle{};
+}
+
+struct Control {
+    std::shared_ptr<InteractiveObject> object;
+    std::string path;
+    Rectangle box;  // on the stage, cut to the stage and to every mask above it
+    bool layer = false;
+};
+
+// Whether a press at p lands on the control's drawing (inside every mask above it).
+bool onFace(const Control& c, Point p) {
+    if (!c.box.contains(p.x, p.y) || !c.object->hitTestPoint(p.x, p.y, true)) return false;
+    for (const DisplayObject* a = c.object.get(); a; a = a->parentRaw())
+        if (const auto& mask = a->mask(); mask && !mask->hitTestPoint(p.x, p.y, true)) return false;
+    return true;
+}
+
+// Stage points where both objects are drawn, on a grid of STEP.
+int drawnOverlap(const DisplayObject& a, const DisplayObject& b) {
+    const Rectangle both = intersect(a.getBounds(nullptr), b.getBounds(nullptr));
+    int points = 0;
+    for (double y = both.y + STEP / 2; y < both.bottom(); y += STEP)
+        for (double x = both.x + STEP / 2; x < both.right(); x += STEP)
+            if (a.hitTestPoint(x, y, true) && b.hitTestPoint(x, y, true)) ++points;
+    return points;
+}
+
+class Walker {
+public:
+    explicit Walker(engine::Stage& stage) : stage_(stage) {}
+
+    // The failures on the screen as it stands.
+    std::vector<std::string> check() {
+        controls_.clear();
+        collect(stage_);
+        std::vector<std::string> failures;
+        std::vector<const Control*> open;
+        for (const Control& c : controls_) {
+            if (c.layer) continue;
+            auto face = facePoint(c);
+            if (!face) continue;  // nothing of it on the screen
+            auto target = stage_.targetAt(face->x, face->y);
+            if (target.get() == c.object.get() || (target && isAncestor(*c.object, *target))) {
+                open.push_back(&c);
+                continue;
+            }
+            if (underLayer(*target, c)) continue;
+            std::ostringstream out;
+            out << "a press at the centre of " << c.path << " (" << face->x << ", " << face->y << ") reaches "
+                << (target ? pathOf(*target) : std::string("nothing"));
+            failures.push_back(out.str());
+        }
+        for (size_t i = 0; i < open.size(); ++i)
+            for (size_t j = i + 1; j < open.size(); ++j) {
+                const Control& a = *open[i];
+                const Control& b = *open[j];
+                if (isAncestor(*a.object, *b.object) || isAncestor(*b.object, *a.object)) continue;
+                const Rectangle both = intersect(a.box, b.box);
+                if (both.isEmpty()) continue;
+                double l = 1e9, t = 1e9, r = -1e9, d = -1e9;
+                int points = 0;
+                for (double y = both.y + STEP / 2; y < both.bottom(); y += STEP)
+                    for (double x = both.x + STEP / 2; x < both.right(); x += STEP)
+                        if (onFace(a, {x, y}) && onFace(b, {x, y})) {
+                            ++points;
+                            l = std::min(l, x), t = std::min(t, y), r = std::max(r, x), d = std::max(d, y);
+                        }
+                if (points == 0 || std::min(r - l, d - t) + STEP <= FEW_PIXELS) continue;
+                std::ostringstream out;
+                out << a.path << " and " << b.path << " overlap over " << (r - l + STEP) << " x " << (d - t + STEP)
+                    << " px at (" << l << ", " << t << ")";
+                failures.push_back(out.str());
+            }
+        return failures;
+    }
+
+private:
+    engine::Stage& stage_;
+    std::vector<Control> controls_;
+
+    void collect(const engine::DisplayObjectContainer& parent) {
+        for (int i = 0; i < parent.numChildren(); ++i) {
+            auto child = parent.getChildAt(i);
+            if (!child || !child->visible() || child->isMask()) continue;
+            if (auto io = std::dynamic_pointer_cast<InteractiveObject>(child);
+                io && shown(*io) && targetable(*io) && pressable(*io))
+                add(io);
+            if (auto c = std::dynamic_pointer_cast<engine::DisplayObjectContainer>(child)) collect(*c);
+        }
+    }
+
+    void add(const std::shared_ptr<InteractiveObject>& o) {
+        Rectangle box = intersect(o->getBounds(nullptr), {0, 0, stage_.stageWidth(), stage_.stageHeight()});
+        for (const DisplayObject* a = o.get(); a && !box.isEmpty(); a = a->parentRaw())
+            if (const auto& mask = a->mask()) box = intersect(box, mask->getBounds(nullptr));
+        if (box.isEmpty()) return;
+        const bool layer = box.width * box.height >= LAYER_SHARE * stage_.stageWidth() * stage_.stageHeight();
+        controls_.push_back({o, pathOf(*o), box, layer});
+    }
+
+    // The control's centre, or the point of its face nearest to it when the centre is bare.
+    std::optional<Point> facePoint(const Control& c) const {
+        const Point centre{c.box.x + c.box.width / 2, c.box.y + c.box.height / 2};
+        if (onFace(c, centre)) return centre;
+        std::optional<Point> best;
+        double bestDistance = 1e18;
+        for (double y = c.box.y + STEP / 2; y < c.box.bottom(); y += STEP)
+            for (double x = c.box.x + STEP / 2; x < c.box.right(); x += STEP) {
+                const double d = (x - centre.x) * (x - centre.x) + (y - centre.y) * (y - centre.y);
+                if (d < bestDistance && onFace(c, {x, y})) {
+                    bestDistance = d;
+                    best = Point{x, y};
+                }
+            }
+        return best;
+    }
+
+    // The press went to a layer above the control (a panel over the screen), or into one.
+    bool underLayer(const InteractiveObject& target, const Control& c) const {
+        for (const DisplayObject* p = &target; p; p = p->parentRaw()) {
+            if (isAncestor(*p, *c.object) || p == c.object.get()) return false;
+            for (const Control& l : controls_)
+                if (l.layer && l.object.get() == p) return true;
+            const Rectangle b = p->getBounds(nullptr);
+            if (p->parentRaw() && b.width * b.height >= LAYER_SHARE * stage_.stageWidth() * stage_.stageHeight() &&
+                dynamic_cast<const engine::DisplayObjectContainer*>(p))
+                return true;
+        }
+        return false;
+    }
+};
+
+class OverlapWalk : public ::testing::Test {
+protected:
+    // Checks the screen as it stands, under the name `stop`.
+    void look(const std::string& stop) {
+        game.advance(SETTLE_MS);
+        route.shot("walk-" + stop);
+        std::vector<std::string> failures = Walker(game.stage()).check();
+        std::string report;
+        for (const std::string& f : failures)
+            if (!isKnown(stop, f)) report += "\n  " + f;
+        EXPECT_TRUE(report.empty()) << "on " << stop << ":" << report;
+    }
+
+    // The player fits the machine's four parts: each carried from the tray to its place and
+    // tapped in.
+    void assemble(Symbol310_518& machine) {
+        game.advance(2100);  // the parts tray comes in
+        auto parts = machine.getChildAs<engine::DisplayObjectContainer>("panel");
+        for (int n = 1; n <= 4; ++n) {
+            SCOPED_TRACE("part " + std::to_string(n));
+            ASSERT_TRUE(route.pressObject(parts->getChildByName("item" + std::to_string(n))));
+            ASSERT_EQ(machine.carriedPart, n);
+            if (n < 4) {
+                auto hit = machine.tube(n)->getChildByName("hit1");
+                route.pressObject(hit);  // in it goes
+                game.advance(400);
+                route.pressObject(hit);  // and is tapped home
+                game.advance(1000);
+                if (n == 1) {
+                    route.pressObject(machine.mixer()->getChildByName("hit1"));
+                    game.advance(500);
+                }
+            } else {
+                route.pressAt(machine.mixer()->localToGlobal({200, 120}));
+                game.advance(200);
+            }
+            game.advance(1200);
+        }
+    }
+
+    // The toggles stand clear of the spa's tool tray (no control itself, only its tools are).
+    void togglesClearOfTheSpaTray() {
+        auto tray = game.find("cleanbg.panel");
+        ASSERT_TRUE(tray);
+        for (const char* toggle : {"sfxbtn", "musicBt"})
+            EXPECT_EQ(drawnOverlap(*game.find(toggle), *tray), 0) << toggle;
+    }
+
+    GameHarness game;
+    Route route{game};
+};
+
+TEST_F(OverlapWalk, StartModeChoiceAndChooser) {
+    ASSERT_TRUE(route.toStart());
+    look("start");
+    // The language picker's list, opened by a press.
+    const Point box = Route::centre(*game.find("langBox"));
+    route.move(box.x, box.y);
+    route.pressAt(box);
+    look("language picker");
+    route.move(640, 300);
+    route.pressAt({640, 300});
+    ASSERT_TRUE(route.toModeChoice());
+    look("mode choice");
+    ASSERT_TRUE(route.toChooser());
+    look("chooser");
+}
+
+TEST_F(OverlapWalk, ToenailChain) {
+    ASSERT_TRUE(route.toNailCare());
+    look("nail care");
+    ASSERT_TRUE(route.toPolish());
+    look("polish");
+    ASSERT_TRUE(route.toDecoration());
+    for (int tab = 1; tab <= 5; ++tab) {
+        ASSERT_TRUE(route.pressObject(route.panelChild("s" + std::to_string(tab))));
+        ASSERT_TRUE(route.decoration()) << "tab s" << tab << " left the screen";
+        ASSERT_EQ(route.decoration()->itemPanel()->currentFrame(), tab);
+        look("decoration page " + std::to_string(tab));
+    }
+    ASSERT_TRUE(route.pressObject(route.decoration()->getChildByName("arr_bt")));
+    look("decoration drawer open");
+    ASSERT_TRUE(route.pressObject(route.decoration()->getChildByName("arr_bt1")));
+
+    // A sticker on the feet, with its bar.
+    ASSERT_TRUE(route.pressObject(route.panelChild("s1")));
+    auto item = route.decoration()->itemPanel()->getChildByName("btid1");
+    ASSERT_TRUE(route.pressObject(item));
+    game.advance(700);
+    route.move(520, 420);
+    route.pressAt({520, 420});
+    ASSERT_TRUE(route.decoration()->getChildByName("toolBar")->visible());
+    look("decoration sticker bar");
+
+    // The colour machine, opened from the add slot: assembled part by part, then its colours
+    // and its patterns.
+    ASSERT_TRUE(route.pressObject(route.panelChild("s5")));
+    auto slot = route.decoration()->itemPanel()->getChildByName("ma1");
+    ASSERT_TRUE(route.pressObject(slot));
+    ASSERT_TRUE(route.decoration()->getChildByName("machine_mc")->visible());
+    look("colour machine parts");
+    auto machine = route.decoration()->getChildAs<Symbol310_518>("machine_mc");
+    ASSERT_TRUE(machine);
+    assemble(*machine);
+    ASSERT_EQ(game.root()->machine1.toNumber(), 1);
+    look("colour machine colours");
+    auto colours = machine->getChildAs<engine::DisplayObjectContainer>("panel1");
+    ASSERT_TRUE(route.pressObject(colours->getChildByName("c3")));
+    look("colour machine patterns");
+    {
+        // Its close stands well apart from the home button, and the pattern tray's own close
+        // (which puts only the tray away) looks nothing like it.
+        const Rectangle close = machine->getChildByName("close_bt")->getBounds(nullptr);
+        const Rectangle home = game.find("bt_mc")->getBounds(nullptr);
+        const double gap = std::max(
+            {home.x - close.right(), close.x - home.right(), home.y - close.bottom(), close.y - home.bottom()});
+        EXPECT_GE(gap, 100);
+        auto tray = machine->getChildAs<engine::DisplayObjectContainer>("panel2");
+        EXPECT_GT(Route::difference(*Route::drawing(*machine->getChildByName("close_bt")),
+                                    *Route::drawing(*tray->getChildByName("close_bt")), false),
+                  0.3);
+    }
+    ASSERT_TRUE(route.pressObject(machine->getChildByName("close_bt")));
+    ASSERT_FALSE(machine->visible());
+
+    // The slot page from the decoration screen's Load.
+    ASSERT_TRUE(route.pressObject(route.decoration()->getChildByName("loadBtn")));
+    look("slot page to load");
+    ASSERT_TRUE(route.pressPath("slotMc2.closeBtn"));
+
+    ASSERT_TRUE(route.toResult());
+    look("result");
+    ASSERT_TRUE(route.pressObject(route.chain<ShowSkin>()->getChildByName("saveBtn")));
+    look("slot page to save");
+    ASSERT_TRUE(route.pressPath("slotMc2.b1"));
+    ASSERT_TRUE(route.pressPath("slotMc2.b1"));
+    ASSERT_TRUE(game.find("slotMc2.overwriteMc")->visible());
+    look("slot page overwrite prompt");
+}
+
+TEST_F(OverlapWalk, FootSpa) {
+    ASSERT_TRUE(route.toSpaLevels());
+    look("spa levels");
+    ASSERT_TRUE(route.toSpa(1));
+    look("spa level 1");
+    togglesClearOfTheSpaTray();
+}
+
+TEST_F(OverlapWalk, FootSpaLevelTwo) {
+    ASSERT_TRUE(route.toSpa(2));
+    look("spa level 2");
+    togglesClearOfTheSpaTray();
+}
+
+TEST_F(OverlapWalk, PauseAndExitPanels) {
+    ASSERT_TRUE(route.toModeChoice());
+    game.advance(6000);  // past the preloader's guards, so losing focus opens the resume panel
+    game.focus(false);
+    game.frames(2);
+    look("resume panel");
+    game.host().key("back");
+    game.frames(2);
+    look("exit panel");
+}
+
+}  // namespace
