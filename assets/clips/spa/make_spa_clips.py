@@ -272,9 +272,9 @@ items.append(clip("cover_nail_126", 1, leg))
 for n in range(1, 19):
     items.append(clip("SpaItem_%02d" % n, 1, [pic("item_%02d.svg" % n, -75, -75)], stop_all=True))
 # The hint hands nudge towards what they point at.
-items.append(clip("SpaTrayHand", 20, [pic("hint_hand_left.svg", -6 + 8 * math.sin(math.pi * f / 10), -46, frames=f)
+items.append(clip("SpaTrayHand", 20, [pic("hint_hand_left.svg", -6 + 8 * math.sin(math.pi * f / 10), -66, frames=f)
                                       for f in range(1, 21)]))
-items.append(clip("SpaHintHand", 20, [pic("hint_hand_down.svg", -64, -154 + 8 * math.sin(math.pi * f / 10), frames=f)
+items.append(clip("SpaHintHand", 20, [pic("hint_hand_down.svg", -62, -154 + 8 * math.sin(math.pi * f / 10), frames=f)
                                       for f in range(1, 21)]))
 panel = [pic("tray_panel.svg", 0, 14)]
 for p in range(1, 7):

@@ -252,7 +252,7 @@ def result_items():
              ("replayBt", "replay", "Replay"), ("btBack", "back", "Back")]
     for _name, look, text in looks:
         items.append(item("ShowSkinButton_" + look, 1, [pic("result_btn_%s.svg" % look),
-                                                        caption(text, 96, 22, 168, 56, 32)], stop=[1]))
+                                                        caption(text, 96, 10, 168, 80, 32)], stop=[1]))
     con = [pic("result_backdrop.svg"), {"name": "handBox", "x": 594.5, "y": 214}]
     items.append(item("ShowSkinContent", 1, con, stop=[1]))
     cx, cy = at(SS, 0, 0)

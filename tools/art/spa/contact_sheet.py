@@ -157,7 +157,7 @@ def scene(moment, spots):
         for j, (cx, cy) in enumerate(L.TRAY_ITEMS):
             out.append(put_c("item_%02d.svg" % (3 * page - 2 + j), cx, cy))
         hx, hy = L.TRAY_ITEMS[0 if moment == "start" else 1]
-        out.append(put_at("hint_hand_left.svg", 6, 46, hx + 100, hy))
+        out.append(put_at("hint_hand_left.svg", 6, 66, hx + 100, hy))
     if moment in ("foam", "zoom", "mask"):
         x, y = L.LOADER_AT
         frame = {"foam": 60, "zoom": 30, "mask": 80}[moment]
@@ -179,13 +179,13 @@ def scene(moment, spots):
     if moment == "finish":
         out.append(put_c("btn_spa_done.svg", *L.DONE_AT))
         out.append(put_c("star_pop_3.svg", 700, 300))
-        out.append(put_at("hint_hand_down.svg", 64, 154, *L.HAND_STEP12))
+        out.append(put_at("hint_hand_down.svg", 62, 154, *L.HAND_STEP12))
     out.append(put("btn_spa_back.svg", *L.BACK_AT))
     out.append(put("dream_bubble.svg", *L.ANGLE_AT))
     out.append(put("angle_client.svg", L.ANGLE_AT[0], L.ANGLE_AT[1] + 130))
     if moment == "foam":
-        out.append(put_at("hint_hand_down.svg", 64, 154, *L.HAND_STEP7["L"]))
-        out.append(put_at("hint_hand_down.svg", 64, 154, *L.HAND_STEP7["R"]))
+        out.append(put_at("hint_hand_down.svg", 62, 154, *L.HAND_STEP7["L"]))
+        out.append(put_at("hint_hand_down.svg", 62, 154, *L.HAND_STEP7["R"]))
     return "".join(out)
 
 

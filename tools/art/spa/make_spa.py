@@ -688,19 +688,21 @@ def hand_glove(pointing):
     return out
 
 
-@picture("hint_hand_left.svg", 160, 110, "hand_mc of the tray: a glove pointing left at the armed item",
-         "fingertip at (6, 46): place at (-6, -46) in hand_mc, so hand_mc's position is the fingertip "
+# The canvases leave room round the whole glove (thumb, cuff and shadow included), so no edge
+# of the picture cuts it.
+@picture("hint_hand_left.svg", 168, 142, "hand_mc of the tray: a glove pointing left at the armed item",
+         "fingertip at (6, 66): place at (-6, -66) in hand_mc, so hand_mc's position is the fingertip "
          "(the tray puts it at the item's x + 100)")
 def hint_hand_left():
-    return svg(160, 110, [g([g(hand_glove("l"), transform="translate(4 6)")], opacity=0.25,
-                            extra=' transform="translate(6 46) rotate(-90)"'),
-                          g(hand_glove("l"), transform="translate(6 46) rotate(-90)")])
+    return svg(168, 142, [g([g(hand_glove("l"), transform="translate(4 6)")], opacity=0.25,
+                            extra=' transform="translate(6 66) rotate(-90)"'),
+                          g(hand_glove("l"), transform="translate(6 66) rotate(-90)")])
 
 
-@picture("hint_hand_down.svg", 110, 160, "the scene's hand_mc (steps 7 and 12): a glove pointing down",
-         "fingertip at (64, 154): place at (-64, -154) in hand_mc, so hand_mc's position is the fingertip")
+@picture("hint_hand_down.svg", 140, 160, "the scene's hand_mc (steps 7 and 12): a glove pointing down",
+         "fingertip at (62, 154): place at (-62, -154) in hand_mc, so hand_mc's position is the fingertip")
 def hint_hand_down():
-    return svg(110, 160, [g(hand_glove("d"), transform="translate(64 154) rotate(180)")])
+    return svg(140, 160, [g(hand_glove("d"), transform="translate(62 154) rotate(180)")])
 
 
 def burst(k):

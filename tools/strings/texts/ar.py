@@ -2,7 +2,7 @@
 
 TEXTS = r"""
 PLAY=العب
-MORE_GAMES=المزيد من الألعاب
+MORE_GAMES=ألعاب أخرى
 NEXT=التالي
 SHOW=عرض
 REPLAY=إعادة اللعب
