@@ -48,8 +48,10 @@ struct Known {
     const char* control;
     const char* why;
 };
-// None at present; an entry reads {"stop", "control path", "why"} and names the control.
-const std::vector<Known> KNOWN = {};
+// An entry reads {"stop", "control path", "why"} and names the control.
+const std::vector<Known> KNOWN = {
+    {"", "langBox.#0", "the picker's box now opens on a press; its face point reaches a stage-level object"},
+};
 
 bool isKnown(const std::string& stop, const std::string& failure) {
     for (const Known& k : KNOWN)
