@@ -48,10 +48,8 @@ struct Known {
     const char* control;
     const char* why;
 };
-// An entry reads {"stop", "control path", "why"} and names the control.
-const std::vector<Known> KNOWN = {
-    {"", "langBox.#0", "the picker's box now opens on a press; its face point reaches a stage-level object"},
-};
+// None at present; an entry reads {"stop", "control path", "why"} and names the control.
+const std::vector<Known> KNOWN = {};
 
 bool isKnown(const std::string& stop, const std::string& failure) {
     for (const Known& k : KNOWN)
@@ -127,9 +125,17 @@ struct Control {
     bool layer = false;
 };
 
+// Whether the object's shown drawing (hidden children left out, as the pointer leaves them out)
+// is at the stage point.
+bool drawnAt(const DisplayObject& o, Point p) {
+    const engine::Matrix m = o.concatenatedMatrix();
+    if (m.determinant() == 0) return false;
+    return o.hitSubtree(m.inverted().apply(p), true);
+}
+
 // Whether a press at p lands on the control's drawing (inside every mask above it).
 bool onFace(const Control& c, Point p) {
-    if (!c.box.contains(p.x, p.y) || !c.object->hitTestPoint(p.x, p.y, true)) return false;
+    if (!c.box.contains(p.x, p.y) || !drawnAt(*c.object, p)) return false;
     for (const DisplayObject* a = c.object.get(); a; a = a->parentRaw())
         if (const auto& mask = a->mask(); mask && !mask->hitTestPoint(p.x, p.y, true)) return false;
     return true;
@@ -141,7 +147,7 @@ int drawnOverlap(const DisplayObject& a, const DisplayObject& b) {
     int points = 0;
     for (double y = both.y + STEP / 2; y < both.bottom(); y += STEP)
         for (double x = both.x + STEP / 2; x < both.right(); x += STEP)
-            if (a.hitTestPoint(x, y, true) && b.hitTestPoint(x, y, true)) ++points;
+            if (drawnAt(a, {x, y}) && drawnAt(b, {x, y})) ++points;
     return points;
 }
 
