@@ -125,12 +125,14 @@ bool FramePlan::reuse(const DisplayObject& obj, std::uint64_t signature, const M
 
 void FramePlan::addLeaf(const DisplayObject& obj, const Rectangle& deviceBox, std::uint64_t signature,
                         const std::optional<Box>& cover) {
-    Box box{static_cast<int>(std::floor(deviceBox.x)) - kMargin, static_cast<int>(std::floor(deviceBox.y)) - kMargin,
-            static_cast<int>(std::ceil(deviceBox.right())) + kMargin,
-            static_cast<int>(std::ceil(deviceBox.bottom())) + kMargin};
-    if (!std::isfinite(deviceBox.x) || !std::isfinite(deviceBox.right()) || !std::isfinite(deviceBox.y) ||
-        !std::isfinite(deviceBox.bottom()))
-        box = {0, 0, width_, height_};
+    // A box beyond the device's reach (or not finite) is the whole device; only then is it
+    // converted, so no coordinate outside int's range is ever cast.
+    auto reach = [&](double v) { return std::isfinite(v) && std::abs(v) < 1e8; };
+    Box box{0, 0, width_, height_};
+    if (reach(deviceBox.x) && reach(deviceBox.right()) && reach(deviceBox.y) && reach(deviceBox.bottom()))
+        box = {static_cast<int>(std::floor(deviceBox.x)) - kMargin, static_cast<int>(std::floor(deviceBox.y)) - kMargin,
+               static_cast<int>(std::ceil(deviceBox.right())) + kMargin,
+               static_cast<int>(std::ceil(deviceBox.bottom())) + kMargin};
     box = clampToDevice(box);
     if (box.empty()) return;  // off the device: never drawn, never a change
     index_[&obj] = leaves_.size();

@@ -38,6 +38,8 @@ protected:
 };
 
 TEST_F(FrameBudget, ScriptsBeyondTheCommandBudgetRunInTurns) {
+    // Time stands still, so only the command budget cuts the frames (however slow the build).
+    CtrlEU::setWorkClockForTests([] { return 0.0; });
     popup("ctrl_a:{ onEf:'" + script("a", 1499) + "' }, ctrl_b:{ onEf:'" + script("b", 1499) + "' }, ctrl_c:{ onEf:'" +
           script("c", 1499) + "' }");
     const auto seen = turns(3, {"a", "b", "c"});
