@@ -504,15 +504,19 @@ def water_area():
 
 
 def water(level):
-    a = [0.16, 0.24, 0.32, 0.4, 0.46][level - 1]
+    # Blue over peach skin turns grey, so the tint stays faint enough that the feet keep their
+    # tone under a full bath; the ripples, the bright rim and the bubbles say "water".
+    a = [0.03, 0.045, 0.06, 0.07, 0.08][level - 1]
     rim = L.TUB_RIM
-    body = [path(tub_shape(rim + 2), WATER, opacity=a)]
+    body = [path(tub_shape(rim + 2), dark(WATER, 0.05), opacity=a),
+            path(tub_shape(rim + 2), "none", WHITE, 6, opacity=0.12 + 0.06 * level)]
     rnd = random.Random(91)
-    for i in range(level + 2):
+    for i in range(3 * level + 3):
         x, y = rnd.uniform(120, 500), rnd.uniform(120, 640)
         body.append(path("M%s %sq18 -10 36 0t36 0" % (f(x), f(y)), "none", WHITE, 5, opacity=0.6))
     if level >= 3:
-        for x, y, r in [(90, 200, 10), (540, 300, 14), (520, 560, 9), (100, 520, 12)][: level - 1]:
+        for x, y, r in [(90, 200, 10), (540, 300, 14), (520, 560, 9), (100, 520, 12), (300, 120, 8),
+                        (320, 660, 11)][: level + 1]:
             body.append(bubble(x, y, r, WATER))
     return svg(L.TUB_W, L.TUB_H, body)
 
