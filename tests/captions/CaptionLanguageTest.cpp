@@ -148,6 +148,13 @@ TEST_F(CaptionsFollowTheLanguage, EveryStudioScreenToTheResult) {
     auto result = decorationToResult(*decoration);
     ASSERT_TRUE(result);
     dumpScreen(*result, "result");
+
+    ASSERT_TRUE(tapChild(*result, "saveBtn"));
+    game.frames(2);
+    auto slots = game.findAs<engine::DisplayObjectContainer>("slotMc2");
+    ASSERT_TRUE(slots && slots->visible());
+    EXPECT_EQ(plain(game.findAs<engine::TextField>("slotMc2.txt")->text()), shownText(L::IDS_TR_CHOOSE_A_SLOT));
+    dumpScreen(*slots, "slot page");
 }
 
 // Each button of the result screen says what it does, with a key of its own.

@@ -157,6 +157,15 @@ def walk_language(out, locale):
             x, y, tw, th = tab["bounds"]
             w.add("click %d %d" % (x + tw / 2, y + th * 0.8))
             w.shot("16-tab-%d" % k, "Decoration: tab %d" % k, "wait 800ms")
+    objects_after_tabs = w.run("colours")
+    add = find(objects_after_tabs, ".ma1")
+    if add:
+        w.add("click %d %d" % centre(add))
+        w.shot("16-machine", "Decoration: the colour machine", "wait 2s")
+        objects_machine = w.run("machine")
+        close = find(objects_machine, "machine_mc.close_bt")
+        if close:
+            w.add("click %d %d" % centre(close), "wait 1s")
     drawer = find(objects, ".arr_bt")
     if drawer:
         w.add("click %d %d" % centre(drawer))
