@@ -50,9 +50,7 @@ protected:
     }
 
     // The key's text in the chosen language (Japanese), as captions show it.
-    std::string shownText(const char* key) const {
-        return plain(game.root()->LOC->getTxt(key).value_or(""));
-    }
+    std::string shownText(const char* key) const { return plain(game.root()->LOC->getTxt(key).value_or("")); }
 
     // Every visible, non-empty text field under `screen`, by path; none may show a caption's
     // English where the language has its own text.
@@ -166,8 +164,8 @@ TEST_F(CaptionsFollowTheLanguage, TheResultScreensButtonsEachCarryTheirOwnKey) {
         const char* key;
     };
     const Button buttons[] = {
-        {"saveBt", L::IDS_TR_SAVE},           {"printBt", "IDS_TR_PRINT"}, {"saveBtn", "IDS_TR_PHOTO_ALBUM"},
-        {"replayBt", L::IDS_TR_REPLAY},       {"btBack", L::IDS_TR_BACK},
+        {"saveBt", L::IDS_TR_SAVE},     {"printBt", "IDS_TR_PRINT"}, {"saveBtn", "IDS_TR_PHOTO_ALBUM"},
+        {"replayBt", L::IDS_TR_REPLAY}, {"btBack", L::IDS_TR_BACK},
     };
     std::map<std::string, std::string> seen;
     for (const Button& b : buttons) {
