@@ -73,7 +73,7 @@ root = {
         sym("rateus_btn", "RateUsBtn", 1120, 620, frames=2),
         sym("totscoremc", "ScorePlate", 1010, 16, frames=[2, 3]),
         sym("buyCoinBtn", "Symbol510copy_60", 980, 660, frames=[2, 3]),
-        sym("langBox", "LanguagesComboBox_20", 24, 696, frames=2),  # language picker's holder
+        sym("langBox", "LanguagesComboBox_20", 24, 706, frames=2),  # language picker's holder (its open list clears the toggles)
         # mode choice
         sym("game1_mc", "ModeCardNail", 90, 190, frames=3),
         sym("game2_mc", "ModeCardSpa", 710, 190, frames=3),
