@@ -1442,7 +1442,7 @@ look submerged), timer_shelf, the inner timer leg, place15, left_leg/right_leg (
 | `obj` (19 frames) | frame n: `ob` with tool_NN_idle on its frame 1 and tool_NN_active / _use on frame 2 (tool 1: tool_01_idle as the empty look, tool_01_carry as carrying) |
 | `ob` in-use animations | 15 frames (`Symbol1copy22_231`, "cleanso"), tools 4, 8, 9, 13, 14: 1 idle · 2-5 use_1 · 6-9 use_2 · 10-13 use_3 · 14 use_1 · 15 back to 1. 10 frames (`sagedxg_261`, "dsound"), tools 6, 16, 18, 19: 1 idle · 2-4 use_1 · 5-7 use_2 · 8-9 use_3 · 10 back to 1. Tools 5 and 15 hold tool_05_use / tool_15_use on frame 2 |
 | `hand_mc` (scene) | hint_hand_down |
-| `done_bt`, `bt_mc` | btn_spa_done, btn_spa_back |
+| `done_bt`, `bt_mc` | done_bt holds the shell's captioned Done pill (元件260copy6_738, shell/btn_done) at (-180, -52), so it reads DONE in every language (btn_spa_done is the uncaptioned look, kept for the contact sheet); bt_mc = btn_spa_back |
 | `dreenbubble`, `angle` | dream_bubble; angle = dream_bubble at (0, 0) named dreenbubble + angle_client at (0, 130) |
 
 The spot_area pictures are transparent boxes: they give a spot's clip its bounds (the tools hit spots by
