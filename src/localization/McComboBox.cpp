@@ -210,7 +210,8 @@ void McComboBox::onAddedToStage(engine::Event&) {
 
 void McComboBox::onRemovedFromStage(engine::Event&) {
     removeEventListener(engine::DisplayEvents::ENTER_FRAME, this, &McComboBox::onEnterFrame);
-    if (auto st = stage_.lock()) st->removeEventListener(engine::MouseEvent::MOUSE_DOWN, this, &McComboBox::onStageDown);
+    if (auto st = stage_.lock())
+        st->removeEventListener(engine::MouseEvent::MOUSE_DOWN, this, &McComboBox::onStageDown);
     stage_.reset();
     // No pointer-out reaches a picker that leaves the stage under the pointer; without this it
     // would come back open on the next screen with nothing over it.

@@ -18,6 +18,7 @@
 #include "src/localization/LocalizationGAMETITLE.h"
 #include "src/shell/CaptionClip.h"
 #include "src/shell/LeaveUiCaption.h"
+#include "src/tallybrook/localization/LocTALLYBROOK.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -40,7 +41,8 @@ std::vector<Caption> captions() {
     std::vector<Caption> out;
     for (const auto& [name, spec] : CaptionClip::family())
         out.push_back({name, spec.field, spec.key, spec.lines, L::CASE_UP});
-    for (const auto& [name, spec] : LeaveUiCaption::family()) out.push_back({name, spec.field, spec.key, 1, spec.caseOption});
+    for (const auto& [name, spec] : LeaveUiCaption::family())
+        out.push_back({name, spec.field, spec.key, 1, spec.caseOption});
     // The studio's buttons (captioned by their screens), the preloader's and the ad loading
     // overlay's texts, the store dialog and the slot page's title.
     const std::vector<Caption> screens = {
@@ -88,16 +90,15 @@ protected:
         o.addRoot = false;
         return o;
     }
+    void measureAll(Localization& loc, const std::vector<Caption>& table);
     GameHarness game{withoutRoot()};
 };
 
 }  // namespace
 
-TEST_F(CaptionFit, EveryCaptionFitsInEveryLanguage) {
-    const auto table = captions();
-    ASSERT_GE(table.size(), 30u);
+// Fills every caption of `table` in every entry of `loc` and checks each one.
+void CaptionFit::measureAll(Localization& loc, const std::vector<Caption>& table) {
     int measured = 0;
-    LocalizationGAMETITLE loc;
     ASSERT_EQ(loc.languages().size(), L::kEntryCount);
     for (const auto& entry : loc.languages()) {
         loc.changeLanguage(entry);
@@ -128,4 +129,24 @@ TEST_F(CaptionFit, EveryCaptionFitsInEveryLanguage) {
         }
     }
     EXPECT_EQ(measured, int(table.size() * L::kEntryCount));
+}
+
+TEST_F(CaptionFit, EveryCaptionFitsInEveryLanguage) {
+    const auto table = captions();
+    ASSERT_GE(table.size(), 30u);
+    LocalizationGAMETITLE loc;
+    measureAll(loc, table);
+}
+
+// The cross-promotion client's captions come from its own string table.
+TEST_F(CaptionFit, TheCrossPromotionCaptionsFitInEveryLanguage) {
+    using T = LocTALLYBROOK;
+    const std::vector<Caption> table = {
+        {"McMoreGamesAppHead", "txt", T::IDS_TR_MORE_GAMES, 1, L::CASE_UP},
+        {"McTallyBrookBadge", "txt", T::IDS_TR_NEW, 1, L::CASE_UP},
+        {"McTallyBrookInstall", "txt", T::IDS_TR_INSTALL, 1, L::CASE_UP},
+        {"McTallybrookBanner", "txtMG", T::IDS_TR_MORE_GAMES, 1, L::CASE_UP},
+    };
+    LocTALLYBROOK loc;
+    measureAll(loc, table);
 }

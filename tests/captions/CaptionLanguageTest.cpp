@@ -50,9 +50,7 @@ protected:
     }
 
     // The key's text in the chosen language (Japanese), as captions show it.
-    std::string shownText(const char* key) const {
-        return plain(game.root()->LOC->getTxt(key).value_or(""));
-    }
+    std::string shownText(const char* key) const { return plain(game.root()->LOC->getTxt(key).value_or("")); }
 
     // Every visible, non-empty text field under `screen`, by path; none may show a caption's
     // English where the language has its own text.
@@ -148,6 +146,13 @@ TEST_F(CaptionsFollowTheLanguage, EveryStudioScreenToTheResult) {
     auto result = decorationToResult(*decoration);
     ASSERT_TRUE(result);
     dumpScreen(*result, "result");
+
+    ASSERT_TRUE(tapChild(*result, "saveBtn"));
+    game.frames(2);
+    auto slots = game.findAs<engine::DisplayObjectContainer>("slotMc2");
+    ASSERT_TRUE(slots && slots->visible());
+    EXPECT_EQ(plain(game.findAs<engine::TextField>("slotMc2.txt")->text()), shownText(L::IDS_TR_CHOOSE_A_SLOT));
+    dumpScreen(*slots, "slot page");
 }
 
 // Each button of the result screen says what it does, with a key of its own.
@@ -159,8 +164,8 @@ TEST_F(CaptionsFollowTheLanguage, TheResultScreensButtonsEachCarryTheirOwnKey) {
         const char* key;
     };
     const Button buttons[] = {
-        {"saveBt", L::IDS_TR_SAVE},           {"printBt", "IDS_TR_PRINT"}, {"saveBtn", "IDS_TR_PHOTO_ALBUM"},
-        {"replayBt", L::IDS_TR_REPLAY},       {"btBack", L::IDS_TR_BACK},
+        {"saveBt", L::IDS_TR_SAVE},     {"printBt", "IDS_TR_PRINT"}, {"saveBtn", "IDS_TR_PHOTO_ALBUM"},
+        {"replayBt", L::IDS_TR_REPLAY}, {"btBack", L::IDS_TR_BACK},
     };
     std::map<std::string, std::string> seen;
     for (const Button& b : buttons) {

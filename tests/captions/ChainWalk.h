@@ -14,6 +14,7 @@
 #include "src/localization/LocBtnMc.h"
 #include "src/localization/LocalizationGAMETITLE.h"
 #include "src/localization/McComboBox.h"
+#include "src/shell/SoundPlayControllevel2.h"
 #include "src/shell/main.h"
 #include "src/studio/Game1.h"
 #include "src/studio/Game2.h"
@@ -22,7 +23,6 @@
 #include "src/studio/HandSkin.h"
 #include "src/studio/ShowSkin.h"
 #include "src/studio/UITransitionPage.h"
-#include "src/shell/SoundPlayControllevel2.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/WaitFor.h"
 

@@ -228,6 +228,16 @@ TEST_F(Choice, APressOnTheBoxOpensTheListUntilAFlagOrAnotherPress) {
     EXPECT_TRUE(picker->popup()->visible());
     EXPECT_EQ(picker->popup()->alpha(), 1);
     EXPECT_EQ(picker->currentFrame(), 2);
+    // The open list stands whole on the stage and clear of the sound toggles.
+    for (const auto& b : picker->buttons()) {
+        SCOPED_TRACE(b->entry->iconLabel);
+        const engine::Rectangle r = b->getChildByName("msk")->getBounds(nullptr);
+        EXPECT_GE(r.x, 0);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.y + r.height, 768);
+        for (const char* toggle : {"sfxbtn", "musicBt"})
+            EXPECT_FALSE(r.intersects(game.find(toggle)->getBounds(nullptr))) << toggle;
+    }
 
     const int ja = indexOf("ja");
     const auto& button = *picker->buttons()[ja];

@@ -127,9 +127,14 @@ protected:
     // Plays the current step from its armed item to its end, as a child would.
     void playStep() {
         const int n = scene->nxtVar;
-        const int pass = scene->legcount;
         ASSERT_TRUE(waitArmed(n)) << "step " << n;
         ASSERT_TRUE(pick(n));
+        playPicked(n);
+    }
+
+    // Plays step n from its tool in the finger to the step's end.
+    void playPicked(int n) {
+        const int pass = scene->legcount;
         auto stepOver = [&] { return scene->nxtVar != n || scene->legcount != pass; };
         if (SpaSteps::isRubTool(n)) {
             rubUntilOver(n, stepOver);

@@ -1,7 +1,7 @@
 // The hint hands as a child sees them over a whole visit: at every tool the tray's hand points
 // at the armed item, and at steps 7 and 12 the scene's hand points at the foot or the
 // hourglass; each must be drawn whole: inside the stage, under no mask, and with no part of
-// the glove cut off by its picture's own edges.
+// the glove cut off by its picture's own edges. At the finish Done comes in whole and captioned.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 
 #include "engine/display/BitmapData.h"
 #include "engine/display/Picture.h"
+#include "engine/display/TextField.h"
 #include "engine/render/Render.h"
 #include "tests/spa/SpaFixture.h"
 
@@ -83,6 +84,15 @@ TEST_F(SpaHintHands, EveryToolsHintIsDrawnWhole) {
         ASSERT_FALSE(HasFatalFailure()) << where;
     }
     EXPECT_EQ(checked, 22);
+
+    // At the finish Done slides in whole, with its caption.
+    game.advance(1500);
+    auto done = scene->clip("done_bt");
+    ASSERT_TRUE(done);
+    expectWhole(*done, "Done");
+    auto caption = game.findAs<engine::TextField>("cleanbg.done_bt.caption.txt");
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->text(), "DONE");
 }
 
 }  // namespace

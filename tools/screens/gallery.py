@@ -9,7 +9,8 @@ The game is driven through its input scripts (README, "Input scripts"); the walk
 stages, each one a whole run from the start, because later stages aim at what the earlier
 ones found on the screen (the nails of the chosen shape, the decoration screen's tabs): each
 stage ends with a dump of the display tree that the next stage reads. Runs are deterministic,
-so every stage sees the same screens as the one before it.
+so every stage sees the same screens as the one before it. When the test suite is built, the
+foot spa's screenshot test adds a picture of every step of a visit.
 """
 
 import html
@@ -157,6 +158,15 @@ def walk_language(out, locale):
             x, y, tw, th = tab["bounds"]
             w.add("click %d %d" % (x + tw / 2, y + th * 0.8))
             w.shot("16-tab-%d" % k, "Decoration: tab %d" % k, "wait 800ms")
+    objects_after_tabs = w.run("colours")
+    add = find(objects_after_tabs, ".ma1")
+    if add:
+        w.add("click %d %d" % centre(add))
+        w.shot("16-machine", "Decoration: the colour machine", "wait 2s")
+        objects_machine = w.run("machine")
+        close = find(objects_machine, "machine_mc.close_bt")
+        if close:
+            w.add("click %d %d" % centre(close), "wait 1s")
     drawer = find(objects, ".arr_bt")
     if drawer:
         w.add("click %d %d" % centre(drawer))
@@ -179,7 +189,28 @@ def walk_language(out, locale):
     return w.shots
 
 
-def write_index(out, columns):
+def spa_steps(out):
+    """Every step of a foot-spa visit, from the spa's screenshot test when it is built (the spa
+    shows no captions but Done, so one language does)."""
+    binary = os.path.join(os.path.dirname(os.path.dirname(GAME)), "tests", "spa", "test_spa")
+    if not os.access(binary, os.X_OK):
+        return []
+    folder = os.path.join(out, "spa-steps")
+    os.makedirs(folder, exist_ok=True)
+    done = subprocess.run([binary, "--gtest_filter=SpaShots.*"], env=dict(os.environ, VAY_SPA_SHOTS=folder),
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    if done.returncode != 0:
+        print("spa steps: the screenshot test failed; left out")
+        return []
+
+    def order(name):
+        parts = name.split("-")
+        return (int(parts[1]) if len(parts) > 2 and parts[1].isdigit() else 99, name)
+
+    return ["spa-steps/" + n for n in sorted(os.listdir(folder), key=order) if n.endswith(".png")]
+
+
+def write_index(out, columns, steps=()):
     rows = []
     names = []
     for shots in columns.values():
@@ -200,10 +231,19 @@ def write_index(out, columns):
 th{text-align:left;padding:4px}td{padding:4px}</style></head>
 <body><h1>Vayrelle: every screen and panel</h1><table><tr><th></th>%s</tr>
 %s
-</table></body></html>
-""" % (head, "\n".join(rows))
+</table>%s</body></html>
+""" % (head, "\n".join(rows), steps_html(steps))
     with open(os.path.join(out, "index.html"), "w", encoding="utf-8") as f:
         f.write(page)
+
+
+def steps_html(steps):
+    if not steps:
+        return ""
+    cells = "".join('<figure style="display:inline-block;margin:4px"><a href="%s"><img src="%s" loading="lazy">'
+                    '</a><figcaption>%s</figcaption></figure>' % (f, f, html.escape(os.path.basename(f)[:-4]))
+                    for f in steps)
+    return "<h2>Foot spa, every step of a visit (level 2)</h2>" + cells
 
 
 def main(argv):
@@ -218,7 +258,9 @@ def main(argv):
     for locale in locales:
         columns[locale] = walk_language(out, locale)
         print("%s: %d screens" % (locale, len(columns[locale])))
-    write_index(out, columns)
+    steps = spa_steps(out)
+    print("spa: %d step pictures" % len(steps))
+    write_index(out, columns, steps)
     print(os.path.join(out, "index.html"))
     return 0
 

@@ -74,7 +74,7 @@ root = {
         sym("rateus_btn", "RateUsBtn", 1120, 620, frames=2),
         sym("totscoremc", "ScorePlate", 1010, 16, frames=[2, 3]),
         sym("buyCoinBtn", "Symbol510copy_60", 980, 660, frames=[2, 3]),
-        sym("langBox", "LanguagesComboBox_20", 24, 696, frames=2),  # language picker's holder
+        sym("langBox", "LanguagesComboBox_20", 24, 706, frames=2),  # language picker's holder (its open list clears the toggles)
         # The more-games link (hidden by the start screen's script in a build without a game key).
         sym("moreGamesBtn", "copiebase_background_button22_504", 870, 452, frames=2),
         # The store dialog: nothing opens it, so it waits hidden on the screens that hide the

@@ -338,7 +338,9 @@ plate = [pic("basket_%d.svg" % k, -85, -54, frames=k) for k in (1, 2, 3)]
 plate.append(ring(0, 10, 1.2))
 items.append(clip("SpaPlate", 3, plate, stop_all=True))
 
-items.append(clip("SpaDone", 1, [pic("btn_spa_done.svg", -100, -50)], stop_all=True))
+# Done carries its caption (the shell's captioned Done pill), right edge 100 past its centre so
+# that the whole pill stays on the stage at its resting x.
+items.append(clip("SpaDone", 1, [sym("caption", "元件260copy6_738", -180, -52)], stop_all=True))
 items.append(clip("SpaBack", 1, [pic("btn_spa_back.svg")], stop_all=True))
 items.append(clip("SpaDreamBubble", 1, [pic("dream_bubble.svg")], stop_all=True))
 items.append(clip("SpaAngle", 1, [sym("dreenbubble", "SpaDreamBubble"), pic("angle_client.svg", 0, 130)],

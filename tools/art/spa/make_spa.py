@@ -504,15 +504,19 @@ def water_area():
 
 
 def water(level):
-    a = [0.16, 0.24, 0.32, 0.4, 0.46][level - 1]
+    # Blue over peach skin turns grey, so the tint stays faint enough that the feet keep their
+    # tone under a full bath; the ripples, the bright rim and the bubbles say "water".
+    a = [0.03, 0.045, 0.06, 0.07, 0.08][level - 1]
     rim = L.TUB_RIM
-    body = [path(tub_shape(rim + 2), WATER, opacity=a)]
+    body = [path(tub_shape(rim + 2), dark(WATER, 0.05), opacity=a),
+            path(tub_shape(rim + 2), "none", WHITE, 6, opacity=0.12 + 0.06 * level)]
     rnd = random.Random(91)
-    for i in range(level + 2):
+    for i in range(3 * level + 3):
         x, y = rnd.uniform(120, 500), rnd.uniform(120, 640)
         body.append(path("M%s %sq18 -10 36 0t36 0" % (f(x), f(y)), "none", WHITE, 5, opacity=0.6))
     if level >= 3:
-        for x, y, r in [(90, 200, 10), (540, 300, 14), (520, 560, 9), (100, 520, 12)][: level - 1]:
+        for x, y, r in [(90, 200, 10), (540, 300, 14), (520, 560, 9), (100, 520, 12), (300, 120, 8),
+                        (320, 660, 11)][: level + 1]:
             body.append(bubble(x, y, r, WATER))
     return svg(L.TUB_W, L.TUB_H, body)
 
@@ -1438,7 +1442,7 @@ look submerged), timer_shelf, the inner timer leg, place15, left_leg/right_leg (
 | `obj` (19 frames) | frame n: `ob` with tool_NN_idle on its frame 1 and tool_NN_active / _use on frame 2 (tool 1: tool_01_idle as the empty look, tool_01_carry as carrying) |
 | `ob` in-use animations | 15 frames (`Symbol1copy22_231`, "cleanso"), tools 4, 8, 9, 13, 14: 1 idle · 2-5 use_1 · 6-9 use_2 · 10-13 use_3 · 14 use_1 · 15 back to 1. 10 frames (`sagedxg_261`, "dsound"), tools 6, 16, 18, 19: 1 idle · 2-4 use_1 · 5-7 use_2 · 8-9 use_3 · 10 back to 1. Tools 5 and 15 hold tool_05_use / tool_15_use on frame 2 |
 | `hand_mc` (scene) | hint_hand_down |
-| `done_bt`, `bt_mc` | btn_spa_done, btn_spa_back |
+| `done_bt`, `bt_mc` | done_bt holds the shell's captioned Done pill (元件260copy6_738, shell/btn_done) at (-180, -52), so it reads DONE in every language (btn_spa_done is the uncaptioned look, kept for the contact sheet); bt_mc = btn_spa_back |
 | `dreenbubble`, `angle` | dream_bubble; angle = dream_bubble at (0, 0) named dreenbubble + angle_client at (0, 130) |
 
 The spot_area pictures are transparent boxes: they give a spot's clip its bounds (the tools hit spots by
