@@ -58,10 +58,12 @@ bool isKnown(const std::string& stop, const std::string& failure) {
     return false;
 }
 
+// The harness's path of an object: from the root (which goes unnamed), or from the stage with
+// "stage." first for what stands beside the root.
 std::string pathOf(const DisplayObject& o) {
     std::vector<std::string> parts;
-    // From the root, as the harness names paths (the root itself goes unnamed).
-    for (const DisplayObject* p = &o; p && p->parentRaw() && p->parentRaw()->parentRaw(); p = p->parentRaw()) {
+    const DisplayObject* p = &o;
+    for (; p && p->parentRaw() && p->parentRaw()->parentRaw(); p = p->parentRaw()) {
         std::string name = p->name();
         if (name.empty()) {
             const auto* parent = p->parentRaw();
@@ -71,6 +73,7 @@ std::string pathOf(const DisplayObject& o) {
         parts.push_back(name);
     }
     std::string out;
+    if (p && !dynamic_cast<const main*>(p)) out = "stage." + (p->name().empty() ? std::string("?") : p->name());
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += (out.empty() ? "" : ".") + *it;
     return out;
 }
