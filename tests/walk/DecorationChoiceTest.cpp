@@ -201,6 +201,25 @@ TEST_F(DecorationChoice, EveryTabTakesAPressAnywhereOnItsFace) {
     }
 }
 
+TEST_F(DecorationChoice, TheDrawerArrowsStandClearOfTheToes) {
+    // A toe is its nail and the skin round it; the arrows keep well away from both.
+    constexpr double TOE = 40;
+    auto screen = route.decoration();
+    for (const char* name : {"arr_bt", "arr_bt1"}) {
+        auto arrow = screen->getChildByName(name);
+        if (!arrow->visible()) {
+            ASSERT_TRUE(route.pressObject(screen->getChildByName("arr_bt")));
+        }
+        ASSERT_TRUE(arrow->visible()) << name;
+        const engine::Rectangle a = arrow->getBounds(nullptr);
+        for (int i = 0; i < HandSkin::NAILS; ++i) {
+            engine::Rectangle toe = nail(i)->getBounds(nullptr);
+            toe = {toe.x - TOE, toe.y - TOE, toe.width + 2 * TOE, toe.height + 2 * TOE};
+            EXPECT_FALSE(a.intersects(toe)) << name << " over toe " << i;
+        }
+    }
+}
+
 TEST_F(DecorationChoice, TheZoomKeepsEveryNailClearOfTheItemPanel) {
     auto screen = route.decoration();
     auto panel = screen->getChildByName("main_panel");
