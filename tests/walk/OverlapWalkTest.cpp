@@ -379,7 +379,9 @@ TEST_F(OverlapWalk, ToenailChain) {
     // The slot page from the decoration screen's Load.
     ASSERT_TRUE(route.pressObject(route.decoration()->getChildByName("loadBtn")));
     look("slot page to load");
+    EXPECT_FALSE(game.find("bt_mc")->visible()) << "the home button stands aside beside the page's close";
     ASSERT_TRUE(route.pressPath("slotMc2.closeBtn"));
+    EXPECT_TRUE(game.find("bt_mc")->visible());
 
     ASSERT_TRUE(route.toResult());
     look("result");
