@@ -20,6 +20,7 @@
 #include "engine/display/SimpleButton.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
+#include "src/localization/McComboBox.h"
 #include "src/shell/main.h"
 #include "src/studio/Game3.h"
 #include "src/studio/ItemPanel.h"
@@ -306,13 +307,24 @@ protected:
 TEST_F(OverlapWalk, StartModeChoiceAndChooser) {
     ASSERT_TRUE(route.toStart());
     look("start");
-    // The language picker's list, opened by a press.
-    const Point box = Route::centre(*game.find("langBox"));
+    // The language picker's list, open under the pointer (or, if the pointer is not enough,
+    // after a press on the box).
+    auto holder = game.findAs<engine::DisplayObjectContainer>("langBox");
+    ASSERT_TRUE(holder);
+    std::shared_ptr<McComboBox> picker;
+    for (int i = 0; i < holder->numChildren() && !picker; ++i)
+        picker = std::dynamic_pointer_cast<McComboBox>(holder->getChildAt(i));
+    ASSERT_TRUE(picker && picker->popup());
+    // The closed box's caption (the picker's box reaches over its hidden list too).
+    const Point box = Route::centre(*picker->getChildByName("txt"));
     route.move(box.x, box.y);
-    route.pressAt(box);
+    game.advance(600);
+    if (!picker->popup()->visible()) route.pressAt(box);
+    game.advance(600);
+    EXPECT_TRUE(picker->popup()->visible()) << "the list opens";
     look("language picker");
     route.move(640, 300);
-    route.pressAt({640, 300});
+    game.advance(1000);
     ASSERT_TRUE(route.toModeChoice());
     look("mode choice");
     ASSERT_TRUE(route.toChooser());
