@@ -368,6 +368,8 @@ void Game3::onArrow(MouseEvent& e) {
     auto arrow = e.currentTargetAs<engine::DisplayObject>();
     if (!arrow) return;
     const bool open = arrow->name() == "arr_bt";
+    // The drawer opens over the band the bar may stand in.
+    if (auto bar = toolBar()) bar->release();
     arrow->setVisible(false);
     if (auto other = getChildByName(open ? "arr_bt1" : "arr_bt")) other->setVisible(true);
     if (auto drawer = clip("demc")) drawer->gotoAndStop(open ? 2 : 1);
@@ -589,6 +591,8 @@ void Game3::startColourDrag(const std::shared_ptr<engine::MovieClip>& chip) {
     if (!cursor) return;
     cursor->setVisible(true);
     cursor->setMouseChildren(false);
+    // The zoom for nails must not bring a nail under the bar of the sticker placed last.
+    if (auto bar = toolBar()) bar->release();
     colourDragging = true;
     dragColour = chip->currentFrame();
     auto pattern = chip->getChildAs<engine::MovieClip>("pattern");

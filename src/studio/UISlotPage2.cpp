@@ -97,12 +97,26 @@ void UISlotPage2::frame1() {
 
 void UISlotPage2::load() {
     isLoad = true;
-    setVisible(true);
+    showPage(true);
 }
 
 void UISlotPage2::save() {
     isLoad = false;
-    setVisible(true);
+    showPage(true);
+}
+
+void UISlotPage2::showPage(bool shown) {
+    // The root's home button stands right beside the page's close: while the page covers the
+    // screen the home button stands aside, so a press meant for the close never leaves the chain.
+    auto holder = parent();
+    auto home = holder ? holder->getChildByName(HOME_BUTTON) : nullptr;
+    if (home && shown && !visible()) {
+        homeWasShown_ = home->visible();
+        home->setVisible(false);
+    } else if (home && !shown && visible()) {
+        home->setVisible(homeWasShown_);
+    }
+    setVisible(shown);
 }
 
 bool UISlotPage2::inUse(int k) const { return validSlot(k) && thumbnails_[k] != nullptr; }
@@ -126,7 +140,7 @@ void UISlotPage2::pressSlot(int k) {
     if (isLoad) {
         if (inUse(k)) {
             restore(k);
-            setVisible(false);
+            showPage(false);
         }
     } else if (!inUse(k)) {
         drawThumbnail(k);
@@ -149,7 +163,7 @@ void UISlotPage2::yes() {
 
 void UISlotPage2::no() { showPrompt(false); }
 
-void UISlotPage2::close() { setVisible(false); }
+void UISlotPage2::close() { showPage(false); }
 
 void UISlotPage2::showPrompt(bool shown) {
     if (auto prompt = getChildByName("overwriteMc")) prompt->setVisible(shown);

@@ -43,6 +43,7 @@ public:
     // Slot button frames.
     static constexpr int FREE_FRAME = 1;
     static constexpr int USED_FRAME = 2;
+    static constexpr const char* HOME_BUTTON = "bt_mc";
 
     UISlotPage2();
     void childrenReady() override;
@@ -85,11 +86,14 @@ private:
     void frame1();
     void onSlotDown(engine::MouseEvent& e);
     void showPrompt(bool shown);
+    // Shows or hides the page, with the root's home button aside while it shows.
+    void showPage(bool shown);
     void showFeetBackground(bool shown);
     std::shared_ptr<engine::MovieClip> slotButton(int k) const;
     void showThumbnail(int k, const std::shared_ptr<engine::BitmapData>& pixels);
 
     std::shared_ptr<HandSkin> feet_;
+    bool homeWasShown_ = true;  // the home button's look before the page showed
     // The thumbnails' pixels for the run, shared by every page made.
     static GameData2::Table<std::shared_ptr<engine::BitmapData>> thumbnails_;
 };

@@ -201,6 +201,25 @@ TEST_F(DecorationChoice, EveryTabTakesAPressAnywhereOnItsFace) {
     }
 }
 
+TEST_F(DecorationChoice, TheDrawerArrowsStandClearOfTheToes) {
+    // A toe is its nail and the skin round it; the arrows keep well away from both.
+    constexpr double TOE = 40;
+    auto screen = route.decoration();
+    for (const char* name : {"arr_bt", "arr_bt1"}) {
+        auto arrow = screen->getChildByName(name);
+        if (!arrow->visible()) {
+            ASSERT_TRUE(route.pressObject(screen->getChildByName("arr_bt")));
+        }
+        ASSERT_TRUE(arrow->visible()) << name;
+        const engine::Rectangle a = arrow->getBounds(nullptr);
+        for (int i = 0; i < HandSkin::NAILS; ++i) {
+            engine::Rectangle toe = nail(i)->getBounds(nullptr);
+            toe = {toe.x - TOE, toe.y - TOE, toe.width + 2 * TOE, toe.height + 2 * TOE};
+            EXPECT_FALSE(a.intersects(toe)) << name << " over toe " << i;
+        }
+    }
+}
+
 TEST_F(DecorationChoice, TheZoomKeepsEveryNailClearOfTheItemPanel) {
     auto screen = route.decoration();
     auto panel = screen->getChildByName("main_panel");
@@ -217,6 +236,31 @@ TEST_F(DecorationChoice, TheZoomKeepsEveryNailClearOfTheItemPanel) {
         }
     };
     check("at rest");
+    // A sticker on the feet with its bar: opening the drawer puts the bar away, and so does
+    // picking up a colour (the page button leaves the bar as it is), so the zoom for nails
+    // brings no nail under it.
+    auto placeSticker = [&] {
+        ASSERT_TRUE(route.pressObject(route.panelChild("s4")));
+        ASSERT_TRUE(route.pressObject(screen->itemPanel()->getChildByName("btid6")));
+        route.game.advance(700);
+        route.move(600, 330);
+        route.pressAt({600, 330});
+        ASSERT_TRUE(bar->visible());
+    };
+    placeSticker();
+    ASSERT_TRUE(route.pressObject(screen->getChildByName("arr_bt")));
+    EXPECT_FALSE(bar->visible()) << "the drawer opens over the bar";
+    ASSERT_TRUE(route.pressObject(screen->getChildByName("arr_bt1")));
+    placeSticker();
+    ASSERT_TRUE(route.pressObject(screen->getChildByName("leftBt")));
+    ASSERT_EQ(screen->itemPanel()->currentFrame(), ItemPanel::COLOUR_PAGE);
+    ASSERT_TRUE(bar->visible());
+    const engine::Point chipAt = Route::centre(*chip(1));
+    route.down(chipAt.x, chipAt.y);
+    ASSERT_TRUE(screen->colourDragging);
+    EXPECT_FALSE(bar->visible()) << "picking up a colour puts the bar away";
+    route.up(chipAt.x, chipAt.y);
+    route.game.advance(600);
     // The zoom for a custom colour.
     const engine::Point from = Route::centre(*chip(1));
     route.down(from.x, from.y);

@@ -20,6 +20,7 @@
 #include "engine/display/SimpleButton.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
+#include "src/localization/McComboBox.h"
 #include "src/shell/main.h"
 #include "src/studio/Game3.h"
 #include "src/studio/ItemPanel.h"
@@ -58,10 +59,12 @@ bool isKnown(const std::string& stop, const std::string& failure) {
     return false;
 }
 
+// The harness's path of an object: from the root (which goes unnamed), or from the stage with
+// "stage." first for what stands beside the root.
 std::string pathOf(const DisplayObject& o) {
     std::vector<std::string> parts;
-    // From the root, as the harness names paths (the root itself goes unnamed).
-    for (const DisplayObject* p = &o; p && p->parentRaw() && p->parentRaw()->parentRaw(); p = p->parentRaw()) {
+    const DisplayObject* p = &o;
+    for (; p && p->parentRaw() && p->parentRaw()->parentRaw(); p = p->parentRaw()) {
         std::string name = p->name();
         if (name.empty()) {
             const auto* parent = p->parentRaw();
@@ -71,6 +74,7 @@ std::string pathOf(const DisplayObject& o) {
         parts.push_back(name);
     }
     std::string out;
+    if (p && !dynamic_cast<const main*>(p)) out = "stage." + (p->name().empty() ? std::string("?") : p->name());
     for (auto it = parts.rbegin(); it != parts.rend(); ++it) out += (out.empty() ? "" : ".") + *it;
     return out;
 }
@@ -311,13 +315,24 @@ protected:
 TEST_F(OverlapWalk, StartModeChoiceAndChooser) {
     ASSERT_TRUE(route.toStart());
     look("start");
-    // The language picker's list, opened by a press.
-    const Point box = Route::centre(*game.find("langBox"));
+    // The language picker's list, open under the pointer (or, if the pointer is not enough,
+    // after a press on the box).
+    auto holder = game.findAs<engine::DisplayObjectContainer>("langBox");
+    ASSERT_TRUE(holder);
+    std::shared_ptr<McComboBox> picker;
+    for (int i = 0; i < holder->numChildren() && !picker; ++i)
+        picker = std::dynamic_pointer_cast<McComboBox>(holder->getChildAt(i));
+    ASSERT_TRUE(picker && picker->popup());
+    // The closed box's caption (the picker's box reaches over its hidden list too).
+    const Point box = Route::centre(*picker->getChildByName("txt"));
     route.move(box.x, box.y);
-    route.pressAt(box);
+    game.advance(600);
+    if (!picker->popup()->visible()) route.pressAt(box);
+    game.advance(600);
+    EXPECT_TRUE(picker->popup()->visible()) << "the list opens";
     look("language picker");
     route.move(640, 300);
-    route.pressAt({640, 300});
+    game.advance(1000);
     ASSERT_TRUE(route.toModeChoice());
     look("mode choice");
     ASSERT_TRUE(route.toChooser());
@@ -384,7 +399,9 @@ TEST_F(OverlapWalk, ToenailChain) {
     // The slot page from the decoration screen's Load.
     ASSERT_TRUE(route.pressObject(route.decoration()->getChildByName("loadBtn")));
     look("slot page to load");
+    EXPECT_FALSE(game.find("bt_mc")->visible()) << "the home button stands aside beside the page's close";
     ASSERT_TRUE(route.pressPath("slotMc2.closeBtn"));
+    EXPECT_TRUE(game.find("bt_mc")->visible());
 
     ASSERT_TRUE(route.toResult());
     look("result");

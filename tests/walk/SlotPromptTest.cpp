@@ -78,4 +78,13 @@ TEST_F(SlotPrompt, WhileThePromptIsOpenOnlyYesAndNoAnswer) {
     EXPECT_NE(page->bitmapArr[2], nullptr);
 }
 
+TEST_F(SlotPrompt, ClosingThePageLeavesTheResultScreensHomeButtonHidden) {
+    // The result screen hides the home button; the page's own hiding of it gives it back as
+    // it found it.
+    EXPECT_FALSE(game.find("bt_mc")->visible());
+    ASSERT_TRUE(press("closeBtn"));
+    EXPECT_FALSE(page->visible());
+    EXPECT_FALSE(game.find("bt_mc")->visible());
+}
+
 }  // namespace

@@ -258,20 +258,30 @@ def wood_floor(y, colour):
     return "".join(out)
 
 
-@picture("bg_toenail_studio.svg", W, H, "toenail-studio backdrop behind the nail-care, polish and decoration "
-         "screens: striped salon wall, cream table with a mint towel; the centre is kept calm for the feet")
-def bg_toenail_studio():
+def toenail_room(right_shelf):
     return svg(W, H, [
         stripes(0, 470, light(PINK, 0.5), light(PINK, 0.66)),
         shelf(60, 200, 260, [ROSE, LILAC, SKY]),
-        shelf(960, 200, 260, [SUN, MINT, PINK]),
+        shelf(960, 200, 260, [SUN, MINT, PINK]) if right_shelf else "",
         rect(-10, 460, W + 20, 330, 40, CREAM, dark(CREAM, 0.2)),
         rect(20, 470, W - 40, 10, 5, WHITE, opacity=0.6),
         panel(340, 500, 600, 250, light(MINT, 0.25), shadow=False),
         rect(344, 600, 592, 18, 0, light(MINT, 0.5), opacity=0.7),
         heart(640, 680, 22, light(MINT, 0.55)),
-        plant(1120, 470, 0.75),
+        plant(1120, 470, 0.75) if right_shelf else "",
     ])
+
+
+@picture("bg_toenail_studio.svg", W, H, "toenail-studio backdrop behind the nail-care and polish "
+         "screens: striped salon wall, cream table with a mint towel; the centre is kept calm for the feet")
+def bg_toenail_studio():
+    return toenail_room(True)
+
+
+@picture("bg_toenail_decoration.svg", W, H, "the toenail-studio backdrop for the decoration screen: the same room "
+         "without the right-hand shelf, whose bottles would peek between the item panel's tabs")
+def bg_toenail_decoration():
+    return toenail_room(False)
 
 
 @picture("bg_foot_spa.svg", W, H, "foot-spa backdrop (cleanbg): tiled bathroom, wooden floor, towels, "

@@ -162,6 +162,7 @@ def decoration_items():
     items += chips()
     items.append(item_panel(ids))
     items += tabs()
+    items.append(item("Game3Backdrop", 1, [{"picture": "shell/bg_toenail_decoration.svg"}]))
     items += art_and_pressed("Game3ArrowUp", "arrow_up.svg")
     items += art_and_pressed("Game3ArrowDown", "arrow_down.svg")
     items += art_and_pressed("Game3DrawerOpen", "drawer_arrow_open.svg")
@@ -212,7 +213,7 @@ def decoration_items():
     items.append(item("ToolBar", 1, bar))
 
     c = []
-    c.append(dict(zip(("x", "y"), at(G3, 0, 0)), name="bg", symbol="StudioBackdrop"))
+    c.append(dict(zip(("x", "y"), at(G3, 0, 0)), name="bg", symbol="Game3Backdrop"))
     # The ribbon stands right of the root's sound toggles.
     x, y = at(G3, 160, 20)
     c.append({"name": "spBox", "symbol": "Game3TabBox", "x": x, "y": y, "start": 3})
