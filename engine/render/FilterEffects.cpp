@@ -22,8 +22,13 @@ Pixels lockPixels(cairo_surface_t* s) {
             cairo_image_surface_get_stride(s)};
 }
 
+// Filters take blurs up to 255 (as the runtime the art was made for) and shadow distances within
+// a few stage widths; anything beyond is clamped so the spread stays a small int.
+constexpr double kMaxBlur = 255;
+constexpr double kMaxDistance = 4096;
+
 int blurRadius(double blur, double scale) {
-    double b = blur * scale;
+    double b = std::clamp(blur, 0.0, kMaxBlur) * std::clamp(scale, 0.0, 16.0);
     return b < 2 ? 0 : static_cast<int>(b / 2);
 }
 
@@ -92,7 +97,9 @@ struct Effect {
 void applyEffect(cairo_surface_t* surface, const Effect& e, double scale) {
     Pixels px = lockPixels(surface);
     if (!px.data || px.width <= 0 || px.height <= 0) return;
-    int dx = static_cast<int>(std::lround(e.dx * scale)), dy = static_cast<int>(std::lround(e.dy * scale));
+    const double reach = kMaxDistance * std::clamp(scale, 0.0, 16.0);
+    int dx = static_cast<int>(std::lround(std::clamp(e.dx * scale, -reach, reach)));
+    int dy = static_cast<int>(std::lround(std::clamp(e.dy * scale, -reach, reach)));
     std::vector<std::uint8_t>& plane = alphaPlane(px, dx, dy);
     int passes = std::clamp(e.quality, 1, 15);
     blurPlane(plane.data(), px.width, px.height, px.width, 1, blurRadius(e.blurX, scale), blurRadius(e.blurY, scale),
@@ -269,8 +276,9 @@ FilterEffects::Spread FilterEffects::spread(const BitmapFilter& filter, double s
                 Spread s{rx, ry, rx, ry};
                 if constexpr (std::is_same_v<F, DropShadowFilter>) {
                     double rad = f.angle * M_PI / 180.0;
-                    int dx = static_cast<int>(std::lround(f.distance * std::cos(rad) * scale));
-                    int dy = static_cast<int>(std::lround(f.distance * std::sin(rad) * scale));
+                    const double d = std::clamp(f.distance, -kMaxDistance, kMaxDistance) * std::clamp(scale, 0.0, 16.0);
+                    int dx = static_cast<int>(std::lround(d * std::cos(rad)));
+                    int dy = static_cast<int>(std::lround(d * std::sin(rad)));
                     s.left += std::max(0, -dx);
                     s.right += std::max(0, dx);
                     s.top += std::max(0, -dy);

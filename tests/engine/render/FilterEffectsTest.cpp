@@ -175,5 +175,29 @@ TEST(DropShadow, SpreadCoversTheOffsetSide) {
     EXPECT_EQ(FilterEffects::spread(BitmapFilter{ColorMatrixFilter{}}).left, 0);
 }
 
+
+// Huge but finite blurs and distances (from a clip file, say) are clamped: the spread stays
+// a small int and applying the filter neither overflows nor leaves the surface broken.
+TEST(FilterBounds, HugeBlursAndDistancesAreClamped) {
+    auto shadow = [](double blur, double distance) {
+        DropShadowFilter d;
+        d.blurX = d.blurY = blur;
+        d.quality = 15;
+        d.distance = distance;
+        return d;
+    };
+    const auto huge = FilterEffects::spread(BitmapFilter{shadow(1e12, 1e15)});
+    const auto most = FilterEffects::spread(BitmapFilter{shadow(255, 4096)});
+    EXPECT_EQ(huge.left, most.left);
+    EXPECT_EQ(huge.right, most.right);
+    EXPECT_EQ(huge.bottom, most.bottom);
+    SurfacePtr surface = squareSurface();
+    FilterEffects::applyDropShadow(surface.get(), shadow(1e12, 1e15));
+    GlowFilter g;
+    g.blurX = g.blurY = 1e300;
+    FilterEffects::applyGlow(surface.get(), g);
+    EXPECT_EQ(cairo_surface_status(surface.get()), CAIRO_STATUS_SUCCESS);
+}
+
 }  // namespace
 }  // namespace engine
