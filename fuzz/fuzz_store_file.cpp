@@ -53,16 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     engine::LocalStore::dropAllForTests();
     auto store = engine::LocalStore::getLocal("fuzz");
     if (store->inMemoryOnly()) std::abort();  // a plain file is always readable
+    store->data()["written"] = true;
     const auto before = engine::ValueCodec::encode(engine::Value(store->data()));
     if (!before) std::abort();
-    store->data()["written"] = true;
     if (!store->flush()) std::abort();
 
     engine::LocalStore::dropAllForTests();
     auto again = engine::LocalStore::getLocal("fuzz");
-    auto& d = again->data();
-    if (d.erase("written") != 1) std::abort();
-    const auto after = engine::ValueCodec::encode(engine::Value(d));
+    const auto after = engine::ValueCodec::encode(engine::Value(again->data()));
     if (!after || *after != *before) std::abort();
     engine::LocalStore::dropAllForTests();
     return 0;

@@ -6,6 +6,8 @@
 #include <bit>
 #include <csetjmp>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/media/PictureBudget.h"
@@ -42,6 +44,32 @@ int bitsPerPixel(const std::uint8_t* png) {
         default:  // grey, palette
             return depth;
     }
+}
+
+// What the decoder is given: the signature and the chunks a picture is drawn from. Texts,
+// profiles and every other extra chunk are left out, so none of them can make it allocate
+// or inflate more than the picture itself (a chunk's length may announce gigabytes, a
+// compressed text inflate to them). Nothing when a chunk claims more bytes than there are.
+std::optional<std::vector<std::uint8_t>> essentialChunks(const std::uint8_t* data, std::size_t size) {
+    static constexpr std::string_view kKept[] = {"IHDR", "PLTE", "IDAT", "IEND", "tRNS", "gAMA", "cHRM", "sRGB"};
+    std::vector<std::uint8_t> out(data, data + 8);
+    std::size_t pos = 8;
+    while (size - pos >= 12) {
+        const std::size_t length = std::size_t(data[pos]) << 24 | std::size_t(data[pos + 1]) << 16 |
+                                   std::size_t(data[pos + 2]) << 8 | data[pos + 3];
+        if (length > size - pos - 12) {
+            log("[PNG] refused a file with a chunk of " + std::to_string(length) + " bytes in " + std::to_string(size) +
+                " bytes");
+            return std::nullopt;
+        }
+        const std::string_view type(reinterpret_cast<const char*>(data + pos + 4), 4);
+        const std::size_t whole = 12 + length;
+        if (std::find(std::begin(kKept), std::end(kKept), type) != std::end(kKept))
+            out.insert(out.end(), data + pos, data + pos + whole);
+        pos += whole;
+        if (type == "IEND") break;
+    }
+    return out;
 }
 
 struct EncodeJob {
@@ -124,13 +152,15 @@ std::vector<std::uint8_t> PngCodec::encode(const ImageBuffer& image, int compres
 
 std::optional<ImageBuffer> PngCodec::decode(const std::uint8_t* data, std::size_t size) {
     if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) return std::nullopt;
+    const auto chunks = essentialChunks(data, size);
+    if (!chunks) return std::nullopt;
     png_image img;
     std::memset(&img, 0, sizeof img);
     img.version = PNG_IMAGE_VERSION;
     // Only the header has been read so far: nothing is allocated for a picture refused here.
-    if (!png_image_begin_read_from_memory(&img, data, size)) return std::nullopt;
-    if (!PictureBudget::allows("[PNG]", img.width, img.height, size,
-                               PictureBudget::leastPngBytes(img.width, img.height, bitsPerPixel(data)))) {
+    if (!png_image_begin_read_from_memory(&img, chunks->data(), chunks->size())) return std::nullopt;
+    if (!PictureBudget::allows("[PNG]", img.width, img.height, chunks->size(),
+                               PictureBudget::leastPngBytes(img.width, img.height, bitsPerPixel(chunks->data())))) {
         png_image_free(&img);
         return std::nullopt;
     }

@@ -301,6 +301,7 @@ void WebClient::harvest() {
         if (location) {
             auto refusal = follow(*t, status);
             if (!refusal) continue;  // the next leg is running
+            result.body = std::move(t->body);
             result.error = *refusal;
         } else if (code == CURLE_OK) {
             result.body = std::move(t->body);

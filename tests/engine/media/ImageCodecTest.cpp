@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/media/JpegCodec.h"
 #include "engine/media/PngCodec.h"
 
@@ -168,13 +169,33 @@ TEST(JpegCodec, TruncatedFileStillGivesAPicture) {
     for (std::uint32_t p : image->argb) ASSERT_EQ(p >> 24, 0xFFu);
 }
 
+std::vector<std::uint8_t> fixture(const std::string& name) {
+    std::ifstream in(std::string(VAY_SOURCE_DIR) + "/tests/engine/media/fixtures/" + name, std::ios::binary);
+    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // Found by fuzzing: a damaged table after a warning is a failed decode, not a blank picture.
 TEST(JpegCodec, FatalErrorAfterAWarningGivesNothing) {
-    std::ifstream in(std::string(VAY_SOURCE_DIR) + "/tests/engine/media/fixtures/bad_table_after_warning.jpg",
-                     std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto bytes = fixture("bad_table_after_warning.jpg");
     ASSERT_EQ(bytes.size(), 240u);
     EXPECT_FALSE(JpegCodec::decode(bytes));
+}
+
+// Found by fuzzing: a chunk that announces 720 MB in a 121-byte file made the decoder ask for
+// all of it. Chunks are checked against the file, and extra chunks never reach the decoder.
+TEST(PngCodec, ExtraChunksCannotMakeTheDecoderAllocate) {
+    const auto plain = PngCodec::decode(fixture("plain_8x8.png"));
+    ASSERT_TRUE(plain);
+    {
+        LogCapture log;
+        const auto bytes = fixture("chunk_longer_than_file.png");
+        ASSERT_EQ(bytes.size(), 121u);
+        EXPECT_FALSE(PngCodec::decode(bytes));
+        EXPECT_TRUE(log.contains("[PNG] refused a file with a chunk of 754974732 bytes in 121 bytes"));
+    }
+    const auto withText = PngCodec::decode(fixture("text_inflating_to_16_mib.png"));
+    ASSERT_TRUE(withText);
+    EXPECT_EQ(withText->argb, plain->argb);
 }
 
 TEST(ImageCodecs, BadArgumentsGiveNothing) {
