@@ -1,9 +1,9 @@
 #include "src/privacy/CtrlEU.h"
 
-#include <chrono>
 #include <cmath>
 #include <limits>
 
+#include "engine/core/Clock.h"
 #include "engine/core/Log.h"
 #include "engine/display/DisplayEvents.h"
 #include "engine/display/MouseEvent.h"
@@ -27,10 +27,11 @@ std::function<double()>& workClock() {
     return clock;
 }
 
+// The app's clock: the wall clock in the window, stepped by frames on the headless host
+// (where only the command budget then applies, so runs repeat exactly).
 double workNowMs() {
     if (auto& clock = workClock()) return clock();
-    using namespace std::chrono;
-    return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+    return engine::appClock().nowMs();
 }
 
 }  // namespace
@@ -148,7 +149,7 @@ bool CtrlEU::parse(std::string_view text) {
         if (pair.name == "onStart") {
             parseCmdList(pair.value);
         } else if (!PopupPaths::set(*this, pair.name, engine::Value(pair.value))) {
-            engine::log("\t!!!\t[CtrlEU]:mainParse: no parameter in element ''->" + std::string(popupPart) + " " +
+            failed("\t!!!\t[CtrlEU]:mainParse: no parameter in element ''->" + std::string(popupPart) + " " +
                         pair.name);
         }
     }
@@ -191,7 +192,7 @@ std::shared_ptr<const PopupScript> CtrlEU::compiled(std::string_view script) {
 void CtrlEU::failed(const std::string& line) {
     ++failures_;
     // A script of thousands of failing commands must not write thousands of lines a frame.
-    if (++failureLogsInStep_ > MAX_FAILURE_LOGS_PER_STEP) {
+    if (stepDepth_ > 0 && ++failureLogsInStep_ > MAX_FAILURE_LOGS_PER_STEP) {
         ++failuresUnlogged_;
         return;
     }
@@ -350,7 +351,7 @@ void CtrlEU::setVal(std::string_view name, const engine::Value& value) {
         return;
     }
     if (dicVal_->size() >= MAX_GLOBAL_VALUES) {
-        engine::log("\t!!!\t[CtrlEU]:setVal: too many global values, '" + std::string(name) + "' not stored");
+        failed("\t!!!\t[CtrlEU]:setVal: too many global values, '" + std::string(name) + "' not stored");
         return;
     }
     dicVal_->emplace(std::string(name), std::move(*stored));
@@ -416,7 +417,7 @@ void CtrlEU::makePopup(std::string_view name) {
 void CtrlEU::makeElement(const std::string& name, std::string_view body, std::uint64_t generation) {
     auto object = PopupElementKinds::make(name);
     if (!object) {
-        engine::log("\t!!!\t[CtrlEU]:makeElement: no element kind for '" + name + "'");
+        failed("\t!!!\t[CtrlEU]:makeElement: no element kind for '" + name + "'");
         return;
     }
     Made made{object, dynamic_cast<IPopupElement*>(object.get()), dynamic_cast<IPopupEnterFramable*>(object.get())};
@@ -431,7 +432,7 @@ void CtrlEU::makeElement(const std::string& name, std::string_view body, std::ui
         const int before = failures_;
         bool ok = PopupPaths::set(*object, param.name, engine::Value(param.value));
         if (!ok || (param.name == "onStart" && failures_ != before))
-            engine::log("\t!!!\t[CtrlEU]:no parameter in element '" + name + "'->" + param.name);
+            failed("\t!!!\t[CtrlEU]:no parameter in element '" + name + "'->" + param.name);
     }
 }
 

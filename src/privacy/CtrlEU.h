@@ -135,7 +135,7 @@ public:
     bool popupActive() const { return frameRegistered_; }
     // Commands the last frame of the per-frame pass ran.
     int commandsLastFrame() const { return commandsLastFrame_; }
-    // The clock the frame budget is measured on (milliseconds; the steady clock when unset).
+    // The clock the frame budget is measured on (milliseconds; the app's clock when unset).
     static void setWorkClockForTests(std::function<double()> clock);
     const std::vector<PopupPair>& popupGroup() const { return popupGroup_; }
     // A registered element ("this" is the popup container); null when none.

@@ -77,6 +77,12 @@ TEST_F(FrameBudget, ThousandsOfFailingCommandsWriteAFewLinesAndACount) {
     EXPECT_EQ(noted, CtrlEU::MAX_FAILURE_LOGS_PER_STEP);
     EXPECT_TRUE(game->logs().contains(std::to_string(500 - CtrlEU::MAX_FAILURE_LOGS_PER_STEP) +
                                       " more failures in this step"));
+    // So do head parameters, whose lines carry the whole popup part.
+    std::string head;
+    for (int i = 0; i < 500; ++i) head += "nope" + std::to_string(i) + ":'1', ";
+    game->logs().clear();
+    run(head + "popup_group:{ p:{ ctrl_a:{ } } }");
+    EXPECT_LE(game->logs().lines().size(), static_cast<std::size_t>(CtrlEU::MAX_FAILURE_LOGS_PER_STEP) + 5);
 }
 
 }  // namespace
