@@ -162,7 +162,14 @@ void SdlHost::present() {
     bool drew = stageRenderer().renderIfChanged(stage, frame_);
     if (drew) {
         cairo_surface_flush(frame_);
-        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame_), cairo_image_surface_get_stride(frame_));
+        // Only the area that changed goes to the texture.
+        const FramePlan::Box a = stageRenderer().lastChangedArea();
+        const int stride = cairo_image_surface_get_stride(frame_);
+        const SDL_Rect rect{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+        if (a.empty())
+            SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(frame_), stride);
+        else
+            SDL_UpdateTexture(texture_, &rect, cairo_image_surface_get_data(frame_) + a.y0 * stride + a.x0 * 4, stride);
     }
     if (drew || needPresent_) {
         SDL_RenderClear(renderer_);
@@ -198,6 +205,8 @@ void SdlHost::iterate() {
 
 int SdlHost::run(const std::vector<ScriptCommand>* script) {
     if (!window_ && !open()) return 1;
+    // The window shows the stage as it stands (the preloader) before the first frame's work.
+    present();
     if (script) {
         std::string err = runScript(*script, *this);
         if (!err.empty()) {
