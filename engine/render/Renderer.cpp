@@ -223,6 +223,7 @@ void Renderer::collectGarbage() {
     std::erase_if(texts_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(filtered_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(vectors_, [](const auto& kv) { return kv.second.owner.gone(); });
+    std::erase_if(pictureEntries_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(bitmaps_, [](const auto& kv) { return kv.second.owner.expired(); });
     // Tinted copies are cheap to make again and may belong to objects that are gone.
     tints_.clear();
@@ -489,15 +490,31 @@ void Renderer::drawBitmap(cairo_t* cr, const Bitmap& bmp, const Matrix& m, const
 void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, const ColorTransform& ct) {
     const Rectangle& box = pic.box();
     if (box.isEmpty() || culled(cr, box, m)) return;
-    const std::string file = pic.file().string();
-    std::optional<Rectangle> intrinsic = pictures_.intrinsicBox(file);
-    if (!intrinsic || intrinsic->isEmpty()) return;
-    double fx = box.width / intrinsic->width, fy = box.height / intrinsic->height;
-    const PictureCache::Raster* raster = pictures_.raster(file, pictureScale(pic, *intrinsic, m));
-    if (!raster) return;
+    PictureEntry& e = pictureEntries_[&pic];
+    PictureCache::Held raster;
+    if (!e.intrinsic.isEmpty() && e.owner.is(pic) && e.file == pic.file().native() &&
+        PictureCache::level(pictureScale(pic, e.intrinsic, m)) == e.level) {
+        raster = e.raster.lock();
+        if (raster) pictures_.markDrawn(*raster);
+    }
+    if (!raster) {
+        const std::string file = pic.file().string();
+        std::optional<Rectangle> intrinsic = pictures_.intrinsicBox(file);
+        if (!intrinsic || intrinsic->isEmpty()) return;
+        const double scale = pictureScale(pic, *intrinsic, m);
+        raster = pictures_.hold(file, scale);
+        if (!raster) return;
+        e.owner.set(pic);
+        e.file = pic.file().native();
+        e.intrinsic = *intrinsic;
+        e.level = PictureCache::level(scale);
+        e.raster = raster;
+    }
+    const Rectangle& intrinsic = e.intrinsic;
+    double fx = box.width / intrinsic.width, fy = box.height / intrinsic.height;
     SharedSurface keep = raster->surface;
     Matrix toDevice = Matrix::scaling(fx / raster->scale, fy / raster->scale)
-                          .then(Matrix::translation(box.x - intrinsic->x * fx, box.y - intrinsic->y * fy))
+                          .then(Matrix::translation(box.x - intrinsic.x * fx, box.y - intrinsic.y * fy))
                           .then(m);
     paintSurface(cr, keep.get(), toDevice, ct, CAIRO_FILTER_BILINEAR, &pic,
                  reinterpret_cast<std::uintptr_t>(keep.get()), keep);
