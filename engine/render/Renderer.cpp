@@ -56,6 +56,13 @@ inline std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     return (h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2))) * 0x100000001B3ull;
 }
 
+// Below the lower bound a live fill costs less than keeping a bitmap; above the upper bound the
+// drawing is a huge backdrop mostly off-screen, drawn live within the clip.
+bool keptAsBitmap(double deviceArea, const ColorTransform& ct) {
+    constexpr double kMinArea = 64 * 64, kMaxArea = 2048.0 * 2048.0;
+    return deviceArea >= kMinArea && deviceArea <= kMaxArea && ct.alphaOffset == 0;
+}
+
 // Flash's gradient box spans −819.2…819.2 in gradient space.
 constexpr double kGradientHalf = 819.2;
 
@@ -178,6 +185,12 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     }
     pictures_.beginFrame();
     drawStage(stage, target, background, toDevice, planned_, whole ? nullptr : &areas);
+    // Pictures on show count as drawn though only some areas were: the cache keeps them first.
+    planned_.eachShown([this](const DisplayObject* leaf) {
+        auto it = pictureEntries_.find(leaf);
+        if (it == pictureEntries_.end()) return;
+        if (auto raster = it->second.raster.lock()) pictures_.markDrawn(*raster);
+    });
     lastArea_ = {0, 0, w, h};
     if (!whole) {
         lastArea_ = {};
@@ -555,7 +568,9 @@ std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const 
         if (fill && rect && fill->alpha >= 1 && (cmds.size() == 2 || std::holds_alternative<gfx::EndFill>(cmds[2])))
             return inner({rect->x, rect->y, rect->width, rect->height});
     }
-    // A drawing kept as an opaque bitmap.
+    // A drawing kept as an opaque bitmap (one drawn live is never known to be opaque).
+    const Rectangle box = m.applyBox(g->bounds());
+    if (!keptAsBitmap(box.width * box.height, ct)) return none;
     auto it = vectors_.find(g);
     if (it == vectors_.end() || !it->second.surface || !it->second.owner.is(obj) ||
         it->second.revision != g->revision() || it->second.a != m.a || it->second.d != m.d)
@@ -753,10 +768,7 @@ void Renderer::drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graph
     if (culled(cr, g.bounds(), m)) return;
     Rectangle box = m.applyBox(g.bounds());
     double area = box.width * box.height;
-    // Below this a live fill costs less than keeping a bitmap; above the upper bound the
-    // drawing is a huge backdrop mostly off-screen, drawn live within the clip.
-    constexpr double kMinArea = 64 * 64, kMaxArea = 2048.0 * 2048.0;
-    if (area < kMinArea || area > kMaxArea || ct.alphaOffset != 0) {
+    if (!keptAsBitmap(area, ct)) {
         drawGraphicsLive(cr, g, m, ct);
         return;
     }
