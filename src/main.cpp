@@ -175,14 +175,17 @@ int main(int argc, char** argv) {
     engine::Render::init(assets);
     LocalizationGAMETITLE::setAssetRoot(assets);
     engine::Library library(assets);
-    library.loadClips();
-    registerGameClasses(library);
-    engine::Library::setShared(&library);
+    auto loadLibrary = [&library] {
+        library.loadClips();
+        registerGameClasses(library);
+        engine::Library::setShared(&library);
+    };
 
     auto stage = std::make_shared<engine::Stage>();
     stage->setFrameRate(buildsettings::kFrameRate);
 
     if (args.headless) {
+        loadLibrary();
         engine::HeadlessHost host(stage);
         host.endOnAppExit();
         host.setRealtime(args.realtime);
@@ -206,18 +209,23 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    engine::SdlHost::Options options;
+    options.fullscreen = args.fullscreen;
+    engine::SdlHost host(stage, options);
+    if (!host.open()) return 1;
+    if (!args.windowVsFrame.empty()) host.compareEveryStep(args.windowVsFrame, args.keepFrames);
+    // The window shows the preloader's backdrop at once; sound, services and clips load behind it.
+    auto backdrop = makeRoot(library);
+    stage->addChild(backdrop);
+    host.presentNow();
     std::shared_ptr<engine::SoundMixer> mixer = engine::SdlMixer::open(std::filesystem::path(assets) / "sounds");
     if (!mixer) mixer = std::make_shared<engine::RecordingMixer>(std::filesystem::path(assets) / "sounds");
     engine::Sound::install(mixer);
     engine::installDesktopServices();
     engine::DesktopUrlOpener opener;
     engine::UrlOpener::setCurrent(&opener);
-
-    engine::SdlHost::Options options;
-    options.fullscreen = args.fullscreen;
-    engine::SdlHost host(stage, options);
-    if (!host.open()) return 1;
-    if (!args.windowVsFrame.empty()) host.compareEveryStep(args.windowVsFrame, args.keepFrames);
+    loadLibrary();
+    stage->removeChild(backdrop);
     stage->addChild(makeRoot(library));
     int code = host.run(script.empty() ? nullptr : &script);
     shutdownGame();

@@ -164,7 +164,14 @@ void SdlHost::present() {
     if (drew) {
         cairo_surface_t* s = frame_->surface();
         cairo_surface_flush(s);
-        SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(s), cairo_image_surface_get_stride(s));
+        // Only the area that changed goes to the texture (all of it after a whole frame).
+        const FramePlan::Box a = stageRenderer().lastChangedArea();
+        const int stride = cairo_image_surface_get_stride(s);
+        const SDL_Rect rect{a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0};
+        if (a.empty())
+            SDL_UpdateTexture(texture_, nullptr, cairo_image_surface_get_data(s), stride);
+        else
+            SDL_UpdateTexture(texture_, &rect, cairo_image_surface_get_data(s) + a.y0 * stride + a.x0 * 4, stride);
     }
     if (drew || needPresent_) {
         SDL_RenderClear(renderer_);
@@ -200,6 +207,8 @@ void SdlHost::iterate() {
 
 int SdlHost::run(const std::vector<ScriptCommand>* script) {
     if (!window_ && !open()) return 1;
+    // The window shows the stage as it stands (the preloader) before the first frame's work.
+    present();
     if (script) {
         std::function<void(const ScriptCommand&)> afterStep;
         if (check_)

@@ -44,6 +44,9 @@ public:
     bool open();
     // Runs frames until the app quits; runs `script` first when given. Returns the exit code.
     int run(const std::vector<ScriptCommand>* script = nullptr);
+    // Draws and shows the stage as it stands now, before any frame runs (start-up shows the
+    // preloader while the rest loads).
+    void presentNow() { present(); }
 
     FrameLoop& loop() { return loop_; }
 

@@ -48,6 +48,12 @@ public:
     // Whether the object (a leaf) is wholly hidden under an opaque leaf drawn after it.
     bool hidden(const DisplayObject* leaf) const { return !hidden_.empty() && hidden_.count(leaf) != 0; }
     std::size_t leafCount() const { return leaves_.size(); }
+    // Calls `f` with every leaf the frame shows (not hidden), in paint order.
+    template <class F>
+    void eachShown(F&& f) const {
+        for (const Leaf& leaf : leaves_)
+            if (!leaf.hidden) f(leaf.obj);
+    }
     std::size_t hiddenCount() const { return hidden_.size(); }
 
     // The device areas where this plan's frame differs from `previous`'s, merged into at most

@@ -86,13 +86,17 @@ std::optional<Rectangle> PictureCache::intrinsicBox(const std::string& path) {
 }
 
 const PictureCache::Raster* PictureCache::raster(const std::string& path, double scale) {
+    Held r = hold(path, scale);
+    return r.get();
+}
+
+PictureCache::Held PictureCache::hold(const std::string& path, double scale) {
     int lv = level(scale);
     auto key = std::make_pair(path, lv);
     auto it = rasters_.find(key);
     if (it != rasters_.end()) {
-        it->second.lastUse = ++clock_;
-        it->second.frame = frame_;
-        return &it->second.raster;
+        markDrawn(*it->second.raster);
+        return it->second.raster;
     }
     Document* doc = document(path);
     if (!doc || doc->box.isEmpty()) return nullptr;
@@ -120,19 +124,18 @@ const PictureCache::Raster* PictureCache::raster(const std::string& path, double
 
     Entry entry;
     entry.bytes = static_cast<std::size_t>(w) * h * 4;
-    entry.lastUse = ++clock_;
-    entry.frame = frame_;
     const bool opaque = surfaceOpaque(surface.get());
-    entry.raster = {shareSurface(surface.release()), q, doc->box, opaque};
+    entry.raster = std::make_shared<Raster>(Raster{shareSurface(surface.release()), q, doc->box, opaque});
+    markDrawn(*entry.raster);
     evictOver(budget_ > entry.bytes ? budget_ - entry.bytes : 0);
     bytes_ += entry.bytes;
     auto [pos, inserted] = rasters_.emplace(key, std::move(entry));
-    return &pos->second.raster;
+    return pos->second.raster;
 }
 
 const PictureCache::Raster* PictureCache::cached(const std::string& path, double scale) const {
     auto it = rasters_.find(std::make_pair(path, level(scale)));
-    return it == rasters_.end() ? nullptr : &it->second.raster;
+    return it == rasters_.end() ? nullptr : it->second.raster.get();
 }
 
 void PictureCache::evictOver(std::size_t budget) {
@@ -140,8 +143,8 @@ void PictureCache::evictOver(std::size_t budget) {
         auto oldest = rasters_.end();
         for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
             // What the latest frame drew stays.
-            if (frame_ != 0 && it->second.frame == frame_) continue;
-            if (oldest == rasters_.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+            if (frame_ != 0 && it->second.raster->frame == frame_) continue;
+            if (oldest == rasters_.end() || it->second.raster->lastUse < oldest->second.raster->lastUse) oldest = it;
         }
         if (oldest == rasters_.end()) return;
         bytes_ -= oldest->second.bytes;
@@ -154,7 +157,7 @@ int PictureCache::alphaAt(const std::string& path, double x, double y) {
     // Any raster of the picture will do; the sharpest is the best answer.
     for (auto it = rasters_.lower_bound({path, level(kMinScale)}); it != rasters_.end() && it->first.first == path;
          ++it)
-        r = &it->second.raster;
+        r = it->second.raster.get();
     if (!r) r = raster(path, 1);
     if (!r) return 0;
     if (!r->box.contains(x, y)) return 0;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,7 +27,12 @@ public:
         double scale = 1;  // the quantised scale it was drawn at
         Rectangle box;     // the intrinsic box, in picture units
         bool opaque = false;  // every pixel fully opaque
+        // The cache's own record of when it was last drawn (see markDrawn).
+        mutable std::uint64_t lastUse = 0, frame = 0;
     };
+    // A raster a drawer keeps between frames to skip the look-up by name; it stays valid while
+    // held, but once the cache lets it go (over budget) a weak hold sees it expire.
+    using Held = std::shared_ptr<const Raster>;
 
     // Enough for every picture of the busiest screen at the window's size.
     static constexpr std::size_t kDefaultBudget = 48u << 20;
@@ -47,6 +53,13 @@ public:
     // The cached raster for drawing at `scale` (≥ the asked scale, by at most one step);
     // rasterised on the first request. Null when the picture can't be read.
     const Raster* raster(const std::string& path, double scale);
+    // raster(), shared, for a drawer to keep.
+    Held hold(const std::string& path, double scale);
+    // A kept raster drawn again: it counts as recently drawn, like a call of raster().
+    void markDrawn(const Raster& r) {
+        r.lastUse = ++clock_;
+        r.frame = frame_;
+    }
 
     // The raster `raster(path, scale)` would give when it is already made; null otherwise.
     // Nothing is rasterised and nothing counts as drawn.
@@ -58,6 +71,8 @@ public:
 
     // Scales are rounded up to steps of 2^(1/4), so a tween of scale reuses a few rasters.
     static double quantize(double scale);
+    // The step a scale falls in: two scales share a raster when their steps are equal.
+    static int level(double scale);
 
     // A new frame starts: what it draws is kept even past the budget until it ends, so a
     // frame never rasterises a picture twice; older rasters go least recently drawn first.
@@ -76,16 +91,13 @@ private:
         Rectangle box;
     };
     struct Entry {
-        Raster raster;
+        std::shared_ptr<Raster> raster;
         std::size_t bytes = 0;
-        std::uint64_t lastUse = 0;
-        std::uint64_t frame = 0;
     };
 
     Document* document(const std::string& path);
     std::string resolve(const std::string& path) const;
     void evictOver(std::size_t budget);
-    static int level(double scale);
 
     std::string root_;
     std::size_t budget_;

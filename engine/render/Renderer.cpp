@@ -60,6 +60,13 @@ inline std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     return (h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2))) * 0x100000001B3ull;
 }
 
+// Below the lower bound a live fill costs less than keeping a bitmap; above the upper bound the
+// drawing is a huge backdrop mostly off-screen, drawn live within the clip.
+bool keptAsBitmap(double deviceArea, const ColorTransform& ct) {
+    constexpr double kMinArea = 64 * 64, kMaxArea = 2048.0 * 2048.0;
+    return deviceArea >= kMinArea && deviceArea <= kMaxArea && ct.alphaOffset == 0;
+}
+
 // Flash's gradient box spans −819.2…819.2 in gradient space.
 constexpr double kGradientHalf = 819.2;
 
@@ -203,6 +210,12 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     lastFrameStatus_ = drawStage(stage, target, background, toDevice, planned_, whole ? nullptr : &areas);
     // A frame that failed leaves the target's pixels unknown: the next one is drawn whole.
     if (lastFrameStatus_ != CAIRO_STATUS_SUCCESS) drewOnce_ = false;
+    // Pictures on show count as drawn though only some areas were: the cache keeps them first.
+    planned_.eachShown([this](const DisplayObject* leaf) {
+        auto it = pictureEntries_.find(leaf);
+        if (it == pictureEntries_.end()) return;
+        if (auto raster = it->second.raster.lock()) pictures_.markDrawn(*raster);
+    });
     lastArea_ = {0, 0, w, h};
     if (!whole) {
         lastArea_ = {};
@@ -256,6 +269,7 @@ void Renderer::collectGarbage() {
     std::erase_if(texts_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(filtered_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(vectors_, [](const auto& kv) { return kv.second.owner.gone(); });
+    std::erase_if(pictureEntries_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(bitmaps_, [](const auto& kv) { return kv.second.owner.expired(); });
     // Tinted copies are cheap to make again and may belong to objects that are gone.
     tints_.clear();
@@ -567,15 +581,31 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
         return;
     }
     if (box.isEmpty() || culled(cr, box, m)) return;
-    const std::string file = pic.file().string();
-    std::optional<Rectangle> intrinsic = pictures_.intrinsicBox(file);
-    if (!intrinsic || intrinsic->isEmpty()) return;
-    double fx = box.width / intrinsic->width, fy = box.height / intrinsic->height;
-    const PictureCache::Raster* raster = pictures_.raster(file, pictureScale(pic, *intrinsic, m));
-    if (!raster) return;
+    PictureEntry& e = pictureEntries_[&pic];
+    PictureCache::Held raster;
+    if (!e.intrinsic.isEmpty() && e.owner.is(pic) && e.file == pic.file().native() &&
+        PictureCache::level(pictureScale(pic, e.intrinsic, m)) == e.level) {
+        raster = e.raster.lock();
+        if (raster) pictures_.markDrawn(*raster);
+    }
+    if (!raster) {
+        const std::string file = pic.file().string();
+        std::optional<Rectangle> intrinsic = pictures_.intrinsicBox(file);
+        if (!intrinsic || intrinsic->isEmpty()) return;
+        const double scale = pictureScale(pic, *intrinsic, m);
+        raster = pictures_.hold(file, scale);
+        if (!raster) return;
+        e.owner.set(pic);
+        e.file = pic.file().native();
+        e.intrinsic = *intrinsic;
+        e.level = PictureCache::level(scale);
+        e.raster = raster;
+    }
+    const Rectangle& intrinsic = e.intrinsic;
+    double fx = box.width / intrinsic.width, fy = box.height / intrinsic.height;
     SharedSurface keep = raster->surface;
     Matrix toDevice = Matrix::scaling(fx / raster->scale, fy / raster->scale)
-                          .then(Matrix::translation(box.x - intrinsic->x * fx, box.y - intrinsic->y * fy))
+                          .then(Matrix::translation(box.x - intrinsic.x * fx, box.y - intrinsic.y * fy))
                           .then(m);
     if (!DrawGuard::drawable(toDevice)) {
         DrawGuard::skipped(Kind::Picture);
@@ -620,7 +650,9 @@ std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const 
         if (fill && rect && fill->alpha >= 1 && (cmds.size() == 2 || std::holds_alternative<gfx::EndFill>(cmds[2])))
             return inner({rect->x, rect->y, rect->width, rect->height});
     }
-    // A drawing kept as an opaque bitmap.
+    // A drawing kept as an opaque bitmap (one drawn live is never known to be opaque).
+    const Rectangle box = m.applyBox(g->bounds());
+    if (!keptAsBitmap(box.width * box.height, ct)) return none;
     auto it = vectors_.find(g);
     if (it == vectors_.end() || !it->second.surface || !it->second.owner.is(obj) ||
         it->second.revision != g->revision() || it->second.a != m.a || it->second.d != m.d)
@@ -853,10 +885,7 @@ void Renderer::drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graph
     if (culled(cr, g.bounds(), m)) return;
     Rectangle box = m.applyBox(g.bounds());
     double area = box.width * box.height;
-    // Below this a live fill costs less than keeping a bitmap; above the upper bound the
-    // drawing is a huge backdrop mostly off-screen, drawn live within the clip.
-    constexpr double kMinArea = 64 * 64, kMaxArea = 2048.0 * 2048.0;
-    if (area < kMinArea || area > kMaxArea || ct.alphaOffset != 0) {
+    if (!keptAsBitmap(area, ct)) {
         drawGraphicsLive(cr, g, m, ct);
         return;
     }

@@ -119,6 +119,14 @@ private:
         std::uint64_t revision = 0;
         SurfacePtr surface;
     };
+    // A picture's file, intrinsic box and raster, kept so drawing it again looks nothing up by name.
+    struct PictureEntry {
+        Owner owner;
+        std::string file;
+        Rectangle intrinsic;
+        int level = 0;
+        std::weak_ptr<const PictureCache::Raster> raster;
+    };
     struct TintEntry {
         cairo_surface_t* source = nullptr;
         std::uint64_t revision = 0;
@@ -199,6 +207,7 @@ private:
     std::unordered_map<const void*, TextEntry> texts_;
     std::unordered_map<const void*, BitmapEntry> bitmaps_;
     std::unordered_map<const void*, TintEntry> tints_;
+    std::unordered_map<const void*, PictureEntry> pictureEntries_;
     std::unordered_map<const void*, FilterEntry> filtered_;
     std::unordered_map<const void*, VectorEntry> vectors_;
     std::uint64_t vectorRenders_ = 0;

@@ -63,6 +63,22 @@ TEST_F(WindowTest, PresentsWhatTheSceneDraws) {
     host.runFrames(1);
     px = host.readWindowPixels();
     EXPECT_EQ(at(100, 400), 0xFFFFFFu);
+
+    // A small change is drawn and shown on its own; the rest of the window stays as it was.
+    auto dot = std::make_shared<Sprite>();
+    dot->graphics().beginFill(0x5B3A55);
+    dot->graphics().drawRect(900, 300, 40, 40);
+    root->addChild(dot);
+    host.runFrames(1);
+    px = host.readWindowPixels();
+    EXPECT_EQ(at(910, 310), 0x5B3A55u);
+    EXPECT_EQ(at(1100, 400), 0x9BE3C8u);
+    EXPECT_EQ(at(100, 400), 0xFFFFFFu);
+    dot->setX(-200);
+    host.runFrames(1);
+    px = host.readWindowPixels();
+    EXPECT_EQ(at(910, 310), 0x9BE3C8u);
+    EXPECT_EQ(at(710, 310), 0x5B3A55u);
 }
 
 TEST_F(WindowTest, AFrameSurfaceThatBreaksIsMadeAgainAndShownInTheSameTick) {
