@@ -352,6 +352,64 @@ TEST_F(RendererTest, RenderIsSkippedWhenNothingChanged) {
     EXPECT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get(), 0x000000));  // a new background
 }
 
+TEST_F(RendererTest, AKeptFrameIsDrawnAgainOnlyWhereWhatShowsChanged) {
+    auto still = rect(60, 60, 30, 30, 0x0000FF);
+    auto mover = rect(0, 0, 10, 10, 0xFF0000);
+    auto away = rect(0, 0, 10, 10, 0x00FF00);
+    away->setX(-500);  // off the stage
+    for (auto& o : {still, mover, away}) stage_->addChild(o);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+
+    mover->setX(20);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    const FramePlan::Box area = renderer_.lastChangedArea();
+    EXPECT_LE(area.x0, 0);
+    EXPECT_GE(area.x1, 30);
+    EXPECT_LT(area.y1, 60) << "the still square's area is not drawn again";
+    EXPECT_TRUE(isRed(25, 5));
+    EXPECT_TRUE(isWhite(5, 5)) << "where the square was is drawn again";
+    EXPECT_TRUE(isColor(75, 75, 0, 0, 255));
+
+    // Changes that show nowhere leave the frame standing.
+    away->setY(30);
+    EXPECT_FALSE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    auto cover = rect(0, 0, 100, 100, 0xFFFFFF);
+    stage_->addChild(cover);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    mover->setY(40);  // from the cover's edge to under it
+    EXPECT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    mover->setY(50);  // under the cover all the time
+    EXPECT_FALSE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    EXPECT_TRUE(isWhite(25, 55));
+
+    // A new target is drawn whole.
+    SurfacePtr other = makeImageSurface(100, 100);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, other.get()));
+    EXPECT_EQ(renderer_.lastChangedArea().x1, 100);
+}
+
+TEST_F(RendererTest, WhatAnOpaqueLeafHidesIsNotDrawn) {
+    // A drawing large enough to be kept as a bitmap, under an opaque square.
+    auto under = std::make_shared<Shape>();
+    under->graphics().beginFill(0xFF0000);
+    under->graphics().drawCircle(50, 50, 40);
+    stage_->addChild(under);
+    stage_->addChild(rect(0, 0, 100, 100, 0x00FF00));
+    render();
+    EXPECT_EQ(renderer_.vectorRenders(), 1u) << "the cover only";
+    EXPECT_TRUE(isColor(50, 50, 0, 255, 0));
+    // Not hidden while the cover is see-through, or does not reach over all of it.
+    for (double alpha : {0.5, 1.0}) {
+        stage_->removeChildAt(1);
+        auto cover = alpha < 1 ? rect(0, 0, 100, 100, 0x00FF00, 1) : rect(0, 0, 100, 50, 0x00FF00);
+        cover->setAlpha(alpha);
+        stage_->addChild(cover);
+        render();
+        EXPECT_TRUE(isColor(50, 80, 255, 0, 0, alpha < 1 ? 200 : 2)) << alpha;
+    }
+    EXPECT_GE(renderer_.vectorRenders(), 2u);
+}
+
 TEST_F(RendererTest, StageRendersAtAnyScale) {
     stage_->addChild(rect(10, 10, 10, 10, 0xFF0000));
     SurfacePtr big = makeImageSurface(200, 200);
