@@ -321,10 +321,15 @@ bool Library::loadText(std::string_view text, std::string_view origin) {
     Reader reader(assetRoot_ / "pictures");
     bool ok = true;
     std::size_t index = 0;
+    Replaced replaced;
     for (const auto& j : *items) {
         ++index;
         try {
             ClipDefinition def = reader.item(j);
+            if (auto it = definitions_.find(def.name); it != definitions_.end() && !replaced.count(def.name)) {
+                auto from = origins_.find(def.name);
+                replaced.emplace(def.name, std::make_pair(it->second, from == origins_.end() ? std::string() : from->second));
+            }
             origins_[def.name] = std::string(origin);
             addDefinition(std::move(def));
         } catch (const std::exception& e) {
@@ -333,7 +338,26 @@ bool Library::loadText(std::string_view text, std::string_view origin) {
             ok = false;
         }
     }
-    return refuseUnsound() && ok;
+    // An item refused for what it places leaves the library as it was: the definition it
+    // replaced comes back (and the check runs again, since that one may now close a cycle).
+    bool sound = true;
+    while (true) {
+        std::vector<std::string> refused;
+        sound = refuseUnsound(&refused) && sound;
+        bool restored = false;
+        for (const std::string& name : refused) {
+            auto it = replaced.find(name);
+            if (it == replaced.end()) continue;
+            Log::line("[library] " + std::string(origin) + ": \"" + name + "\" keeps its earlier definition" +
+                      (it->second.second.empty() ? std::string() : " from " + it->second.second));
+            definitions_[name] = it->second.first;
+            if (!it->second.second.empty()) origins_[name] = it->second.second;
+            replaced.erase(it);
+            restored = true;
+        }
+        if (!restored) break;
+    }
+    return sound && ok;
 }
 
 namespace {
@@ -355,7 +379,7 @@ std::string Library::itemLabel(const nlohmann::json& item, std::size_t index) {
     return "#" + std::to_string(index);
 }
 
-bool Library::refuseUnsound() {
+bool Library::refuseUnsound(std::vector<std::string>* refusedNames) {
     // The definitions as a graph: an edge for every placement of another definition.
     std::vector<std::string> names;
     std::unordered_map<std::string_view, std::size_t> id;
@@ -488,6 +512,7 @@ bool Library::refuseUnsound() {
                   names[v] + "\" refused: it " + refused[v]);
         definitions_.erase(names[v]);
         origins_.erase(names[v]);
+        if (refusedNames) refusedNames->push_back(names[v]);
     }
     return ok;
 }

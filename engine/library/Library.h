@@ -82,9 +82,11 @@ public:
     static void setShared(Library* library);
 
 private:
-    // Drops (logged) every definition that places itself or nests or grows past the bounds;
-    // false when there was one.
-    bool refuseUnsound();
+    // Drops (logged) every definition that places itself or nests or grows past the bounds,
+    // naming them in `refused`; false when there was one.
+    bool refuseUnsound(std::vector<std::string>* refused = nullptr);
+    // Definitions a loaded text replaced, with the file each came from.
+    using Replaced = std::map<std::string, std::pair<std::shared_ptr<ClipDefinition>, std::string>>;
     static std::string itemLabel(const nlohmann::json& item, std::size_t index);
 
     std::filesystem::path assetRoot_;

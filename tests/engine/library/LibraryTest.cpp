@@ -187,6 +187,12 @@ TEST_F(LibraryTest, ItemsThatPlaceThemselvesOrGrowWithoutBoundAreRefused) {
     EXPECT_EQ(holder->getChildByName("a"), nullptr);
     EXPECT_NE(holder->getChildByName("bar"), nullptr);
 
+    // A refused item that replaces a sound one leaves the sound one in place.
+    EXPECT_FALSE(lib.loadText(R"({"name": "BarContent", "children": [{"symbol": "BarContent"}]})", "clips/again.json"));
+    EXPECT_TRUE(logs.contains("clips/again.json: \"BarContent\" keeps its earlier definition"));
+    ASSERT_TRUE(lib.hasDefinition("BarContent"));
+    EXPECT_NE(lib.createAs<MovieClip>("BarContent")->getChildByName("loadbar"), nullptr);
+
     // A chain one deeper than the limit: only its top is refused.
     nlohmann::json chain = nlohmann::json::array();
     for (int i = 0; i <= Library::MAX_NESTING; ++i) {
