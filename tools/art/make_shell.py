@@ -127,8 +127,8 @@ def nail_scene(cx, cy, s):
             + sparkle(cx - 98 * s, cy - 20 * s, 14 * s, WHITE))
 
 
-def spa_scene(cx, cy, s, skin=SKIN[1]):
-    """A foot in a tub, rising out of a heap of bubbles."""
+def spa_scene(cx, cy, s, skin=SKIN[0]):
+    """A foot in a tub, rising out of a heap of bubbles (the spa's client has the lightest tone)."""
     tx, ty = cx - 120 * s, cy - 20 * s
     heap = [(-80, 28, 26), (-48, 14, 30), (-10, 22, 32), (30, 8, 30), (66, 20, 28), (96, 32, 20),
             (-100, 40, 18), (8, -6, 22), (-30, -2, 18), (50, -8, 18)]
@@ -519,7 +519,7 @@ def btn_level2():
         panel(4, 4, 412, 404, LILAC, sw=4),
         circle(214, 226, 150, light(LILAC, 0.45)),
         towel_roll(90, 320, 240, 50, PINK),
-        foot(150, 100, s, SKIN[2], None, rotate=-8),
+        foot(150, 100, s, SKIN[0], None, rotate=-8),  # the tone the spa's client has at both levels
         bottle(270, 216, 0.95, MINT, LILAC),
         foam([(120, 150, 16), (300, 130, 20), (330, 180, 10)], SKY),
         sparkle(110, 260, 14, WHITE),
