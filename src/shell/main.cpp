@@ -367,9 +367,15 @@ void main::playEnd(Event&) {
 void main::frame3() {
     setHidden(child("totscoremc"));
     setHidden(child("buyCoinBtn"));
-    placeToggles(1058, 5, 1148, 5);
+    placeToggles(MODE_SFX_X, MODE_TOGGLES_Y, MODE_MUSIC_X, MODE_TOGGLES_Y);
     bindButton("game1_mc", &main::onGame1);
     bindButton("game2_mc", &main::onGame2);
+}
+
+void main::frame5() {
+    // The chooser opens over this backdrop from a game's home button: the toggles leave the
+    // place that game gave them and stand where the mode choice has them.
+    placeToggles(MODE_SFX_X, MODE_TOGGLES_Y, MODE_MUSIC_X, MODE_TOGGLES_Y);
 }
 
 void main::onGame1(Event&) {

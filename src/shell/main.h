@@ -47,6 +47,8 @@ public:
     static main* instanse;
     // Where the toggles stand over the foot spa: in the strip between its tool tray and its tub.
     static constexpr double SPA_SFX_X = 350, SPA_MUSIC_X = 424, SPA_TOGGLES_Y = 4;
+    // Where they stand over the mode choice's backdrop (its own screen and the chooser's).
+    static constexpr double MODE_SFX_X = 1058, MODE_MUSIC_X = 1148, MODE_TOGGLES_Y = 5;
 
     main();
     ~main() override;
@@ -128,7 +130,7 @@ private:
     void frame1();
     void frame2();
     void frame3();
-    void frame5() {}
+    void frame5();
     void frame6();
     // The foot spa's two scenes (frames 4 and 7).
     void frameSpa();

@@ -121,6 +121,9 @@ void Symbol21_120::frame1() {
     legcount = 0;
     dummy_mc = nullptr;
     level2();
+    // Both feet come in with their socks on.
+    showNailTips(true, false);
+    showNailTips(false, false);
     if (auto back = clip("bt_mc")) {
         back->setButtonMode(true);
         back->setMouseChildren(false);
@@ -312,6 +315,7 @@ void Symbol21_120::dropStep1() {
             hideHint1(spot);
             show(getChildByName("hand_mc"), false);
             spot->gotoAndPlay(2);
+            showNailTips(spot->name() == "place11", true);
             releaseTool();
             for (const auto& other : dropSpots_)
                 if (other != spot && other->currentFrame() == 1) hintsOf(other, false);
@@ -327,6 +331,10 @@ void Symbol21_120::dropStep1() {
     plate->nextFrame();
     releaseTool();
     later(kPlateBackMs, &Symbol21_120::autovisiblefun11);
+}
+
+void Symbol21_120::showNailTips(bool leftFoot, bool visible) {
+    for (int i = leftFoot ? 1 : 6, end = i + 5; i < end; ++i) show(legClip("place3" + std::to_string(i)), visible);
 }
 
 void Symbol21_120::autovisiblefun1() {

@@ -92,6 +92,9 @@ private:
     std::shared_ptr<engine::MovieClip> toolLook() const;
 
     void dropStep1();
+    // The overgrown nail tips of one foot (place31..35 left, place36..310 right): hidden while
+    // that foot's sock is on, so they never show through it.
+    void showNailTips(bool leftFoot, bool visible);
     void dropStep7();
     void dropStep12();
     // A drop spot that played to its end: the tool comes back while a spot of the step is idle.

@@ -140,6 +140,28 @@ TEST_F(Navigation, HomeButtonOpensTheChooserOverLevelSelectPageAndItTakesATapAga
     EXPECT_EQ(game.rootLabel(), "game2");
 }
 
+TEST_F(Navigation, ChooserFromAGamesHomeButtonShowsTheTogglesWhereTheModeChoiceHasThem) {
+    struct Case {
+        const char* label;
+        const char* home;
+    };
+    for (const Case& c : {Case{"game1", "bt_mc"}, Case{"game2_level1", "cleanbg.bt_mc"},
+                          Case{"game2_level2", "cleanbg.bt_mc"}}) {
+        SCOPED_TRACE(c.label);
+        game.root()->gotoAndStop(c.label);
+        game.advance(2500);
+        ASSERT_NE(game.find("sfxbtn")->x(), main::MODE_SFX_X) << "the game places the toggles elsewhere";
+        ASSERT_TRUE(game.press(c.home));
+        ASSERT_EQ(game.rootLabel(), "levelselectpage");
+        game.advance(2600);
+        ASSERT_TRUE(chooser(game)->acceptsTap());
+        EXPECT_EQ(game.find("sfxbtn")->x(), main::MODE_SFX_X);
+        EXPECT_EQ(game.find("sfxbtn")->y(), main::MODE_TOGGLES_Y);
+        EXPECT_EQ(game.find("musicBt")->x(), main::MODE_MUSIC_X);
+        EXPECT_EQ(game.find("musicBt")->y(), main::MODE_TOGGLES_Y);
+    }
+}
+
 TEST_F(Navigation, ReplayLeadsToTheStartScreenAndCountsAVisit) {
     game.root()->gotoAndStop("levelselect");
     game.root()->playpagefun();

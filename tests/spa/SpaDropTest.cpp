@@ -2,6 +2,8 @@
 // timer of step 2, the ten toenails, the zoom of step 7, step 11's drop-then-rub, the
 // hourglass of step 12, and what leaving the scene does to a loop.
 
+#include <string>
+
 #include "engine/display/MouseEvent.h"
 #include "src/spa/Symbol58_206.h"
 #include "tests/spa/SpaFixture.h"
@@ -19,6 +21,31 @@ protected:
     // Somewhere on the floor, beside every spot.
     static constexpr engine::Point kBeside{430, 620};
 };
+
+TEST_F(SpaDrop, TheOvergrownNailTipsShowOnlyOnceTheirFootsSockComesOff) {
+    auto tipsShown = [&](int first) {
+        int shown = 0;
+        for (int i = first; i < first + 5; ++i) shown += leg("place3" + std::to_string(i))->visible() ? 1 : 0;
+        return shown;
+    };
+    for (const char* level : {"game2_level1", "game2_level2"}) {
+        SCOPED_TRACE(level);
+        enterSpa(level);
+        EXPECT_EQ(tipsShown(1), 0);
+        EXPECT_EQ(tipsShown(6), 0);
+        ASSERT_TRUE(waitArmed(1));
+        ASSERT_TRUE(pick(1));
+        releaseOver(*leg("place11"));
+        EXPECT_EQ(tipsShown(1), 5);
+        EXPECT_EQ(tipsShown(6), 0);
+        ASSERT_TRUE(waitToolBack());
+        ASSERT_TRUE(waitFor([&] { return child("plate")->y() == Symbol21_120::PLATE_SHOWN_Y; }));
+        releaseOver(*child("plate"));
+        ASSERT_TRUE(waitToolBack());
+        releaseOver(*leg("place12"));
+        EXPECT_EQ(tipsShown(6), 5);
+    }
+}
 
 TEST_F(SpaDrop, StepOneCarriesBothSocksToThePlate) {
     ASSERT_TRUE(waitArmed(1));

@@ -73,7 +73,7 @@ def mockups():
          + piece("btn_mode_spa.svg", 710, 190) + toggles(1058, 5, 1148, 5)),
         ("level screen", piece("bg_level_select.svg", 0, 0) + piece("btn_level1.svg", 150, 200)
          + piece("btn_level2.svg", 710, 200) + toggles(-12, 7, 62, 7)),
-        ("chooser over the studio", piece("bg_toenail_studio.svg", 0, 0) + piece("chooser_panel.svg", 140, 86)
+        ("chooser over the studio", piece("bg_toenail_studio.svg", 0, 0) + piece("chooser_panel.svg", 140, -14)
          + piece("chooser_btn_nail.svg", 140 + 500 - 250 - 170, 86 + 300 + 20 - 170)
          + piece("chooser_btn_spa.svg", 140 + 500 + 250 - 170, 86 + 300 + 20 - 170)
          + piece("btn_home.svg", 1170, 10)),

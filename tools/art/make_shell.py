@@ -127,8 +127,8 @@ def nail_scene(cx, cy, s):
             + sparkle(cx - 98 * s, cy - 20 * s, 14 * s, WHITE))
 
 
-def spa_scene(cx, cy, s, skin=SKIN[1]):
-    """A foot in a tub, rising out of a heap of bubbles."""
+def spa_scene(cx, cy, s, skin=SKIN[0]):
+    """A foot in a tub, rising out of a heap of bubbles (the spa's client has the lightest tone)."""
     tx, ty = cx - 120 * s, cy - 20 * s
     heap = [(-80, 28, 26), (-48, 14, 30), (-10, 22, 32), (30, 8, 30), (66, 20, 28), (96, 32, 20),
             (-100, 40, 18), (8, -6, 22), (-30, -2, 18), (50, -8, 18)]
@@ -519,7 +519,7 @@ def btn_level2():
         panel(4, 4, 412, 404, LILAC, sw=4),
         circle(214, 226, 150, light(LILAC, 0.45)),
         towel_roll(90, 320, 240, 50, PINK),
-        foot(150, 100, s, SKIN[2], None, rotate=-8),
+        foot(150, 100, s, SKIN[0], None, rotate=-8),  # the tone the spa's client has at both levels
         bottle(270, 216, 0.95, MINT, LILAC),
         foam([(120, 150, 16), (300, 130, 20), (330, 180, 10)], SKY),
         sparkle(110, 260, 14, WHITE),
@@ -531,19 +531,33 @@ def btn_level2():
 
 # ------------------------------------------------------------ game chooser
 
-@picture("chooser_panel.svg", 1000, 600, "transMc's panel (UITransitionPage, both frames): cream board with "
-         "a pink header and two rings where ba1 and ba2 sit, at (-250, 20) and (250, 20) from its centre",
-         "none", "centre: place at (-500, -300) so y 386 centres it on the stage")
+# The panel rests with its board's centre at stage (640, 386); the picture starts LIFT px above
+# the board so that the backdrop's title (cloud at 640, 88, lettering on 122) can be drawn over
+# the header at the same stage spot: at rest it hides the backdrop's title exactly, rather than
+# the header cutting through it.
+CHOOSER_LIFT = 100
+
+
+@picture("chooser_panel.svg", 1000, 600 + CHOOSER_LIFT, "transMc's panel (UITransitionPage, both frames): cream "
+         "board with a pink header under the mode choice's title, and two rings where ba1 and ba2 sit, at "
+         "(-250, 20) and (250, 20) from the board's centre", "none",
+         "place at (-500, -400) so y 386 centres the board on the stage")
 def chooser_panel():
-    return svg(1000, 600, [
+    board = [
         panel(6, 30, 988, 560, CREAM, INK, 4),
         rect(250, 6, 500, 80, 40, ROSE, dark(ROSE)),
         rect(290, 14, 420, 18, 9, WHITE, opacity=0.35),
-        heart(500, 46, 20, WHITE, dark(ROSE), 3),
-        sparkle(330, 46, 12, SUN), sparkle(670, 46, 12, SUN),
+        sparkle(272, 46, 10, SUN), sparkle(728, 46, 10, SUN),
         circle(250, 320, 200, light(PINK, 0.5), light(PINK, 0.1), 4),
         circle(750, 320, 200, light(SKY, 0.5), light(SKY, 0.1), 4),
         twinkles(51, 10, (40, 120, 960, 560), SUN, 6, 12, 0.9),
+    ]
+    # The board's top-left stands at stage (140, 86); the title's stage spot in picture pixels.
+    dx, dy = -140, CHOOSER_LIFT - 86
+    return svg(1000, 600 + CHOOSER_LIFT, [
+        g(board, "translate(0 %d)" % CHOOSER_LIFT),
+        cloud(640 + dx, 88 + dy, 420, 120),
+        title(640 + dx, 122 + dy, 0.6),
     ])
 
 

@@ -13,7 +13,7 @@ from svgkit import (
     rect, sparkle, star, svg,
 )
 from make_decor import padlock  # noqa: E402
-from make_shell import coin  # noqa: E402
+from make_shell import coin, shelf  # noqa: E402
 
 O = "overlay"
 W, H = 1280, 768
@@ -24,7 +24,10 @@ def pause_base(accent):
     x, y, w, h = WELL
     return [panel(4, 4, 792, 468, CREAM, INK, 4),
             rect(24, 22, 752, 150, 30, light(accent, 0.55), light(accent, 0.1), 3),
-            rect(x, y, w, h, 20, light(PINK, 0.6), light(PINK, 0.2), 3)]
+            rect(x, y, w, h, 20, light(PINK, 0.6), light(PINK, 0.2), 3),
+            # What the well shows while no banner covers it: a little shelf of polish, not an empty box.
+            shelf(x + 54, y + 122, w - 108, [ROSE, SKY, SUN, LILAC, MINT], 0.7),
+            sparkle(x + 28, y + 30, 10, SUN), sparkle(x + w - 28, y + 30, 10, SUN)]
 
 
 def tap_hand(cx, cy, s):
@@ -50,7 +53,8 @@ def exit_panel():
 
 picture(O, "resume_panel.svg", 800, 480, "resume_ui (resume_gui_789), the resume panel: cream with a sky band for "
         "the caption, a play disc and a tapping hand either side of OK (leaveui_yes = ok_button_790 = shell btn_ok "
-        "at (260, 178)), and the well for the cross-promotion banner (206, 300, 386, 148); LeaveUi scales it to "
+        "at (260, 178)), and the well for the cross-promotion banner (206, 300, 386, 148), a shelf of polish in it for when "
+        "there is none; LeaveUi scales it to "
         "the stage", caption="resume (60, 40, 680, 116)", reg="top-left; at (0, 0) in LeaveUi")(resume_panel)
 picture(O, "exit_panel.svg", 800, 480, "leave_ui (exit_container_792), the exit panel: cream with a pink band for "
         "the caption; leaveui_yes (exit_yes_793 = shell btn_yes) at (110, 178), leaveui_no (exit_no_794 = shell "
