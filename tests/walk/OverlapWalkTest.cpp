@@ -17,6 +17,7 @@
 
 #include "PublisherSim.h"
 #include "engine/device/NetworkState.h"
+#include "engine/io/LocalStore.h"
 #include "engine/net/RecordingUrlOpener.h"
 #include "src/shell/LeaveUi.h"
 #include "src/shell/NNetwork.h"
@@ -561,12 +562,33 @@ TEST_F(OverlapWalkWithPublisher, ResumePanelWithItsBanner) {
     look("resume panel with its banner");
 }
 
-TEST_F(OverlapWalkWithPublisher, SettingsMenuAndThePrivacyPage) {
+// A returning player whose consent description shows the consent button too.
+class OverlapWalkSettings : public OverlapWalk {
+protected:
+    OverlapWalkSettings() : OverlapWalk(options()) {}
+    ~OverlapWalkSettings() override { engine::UrlOpener::setCurrent(nullptr); }
+    static GameHarness::Options options() {
+        GameHarness::Options o;
+        o.addRoot = false;
+        return o;
+    }
+    void SetUp() override {
+        engine::UrlOpener::setCurrent(&opener);
+        auto consent = engine::LocalStore::getLocal("talEU");
+        consent->data()["level"] = engine::Value(engine::ValueMap{
+            {"int_agree", 1}, {"int_btn_consent", 1}, {"int_fundingchoice", 1}, {"int_skip_fundingchoice", 1}});
+        game.addRoot();
+    }
+    engine::RecordingUrlOpener opener;
+};
+
+TEST_F(OverlapWalkSettings, SettingsMenuAndThePrivacyPage) {
     ASSERT_TRUE(route.toStart());
     game.advance(1500);
     ASSERT_TRUE(route.pressPath("privacyTxtMc_21.#0.toggle"));
     auto menu = game.find("privacyTxtMc_21.#0.menu");
     ASSERT_TRUE(menu && menu->visible());
+    ASSERT_TRUE(game.find("privacyTxtMc_21.#0.menu.btnCns.#0")) << "the consent button is in the menu";
     look("settings menu");
     // The privacy page opens in the system's browser; the screen it leaves behind is looked at.
     ASSERT_TRUE(route.pressPath("privacyTxtMc_21.#0.menu.btnPrv.#0"));
