@@ -182,6 +182,12 @@ public:
             if (!face) continue;  // nothing of it on the screen
             auto target = stage_.targetAt(face->x, face->y);
             if (target.get() == c.object.get() || (target && isAncestor(*c.object, *target))) {
+                if (const Control* panel = panelOver(c, *face)) {
+                    std::ostringstream out;
+                    out << c.path << " takes a press at (" << face->x << ", " << face->y << ") beneath the panel "
+                        << panel->path;
+                    failures.push_back(out.str());
+                }
                 open.push_back(&c);
                 continue;
             }
@@ -254,6 +260,35 @@ private:
                 }
             }
         return best;
+    }
+
+    // A panel drawn above the control whose box holds the point: there, nothing beneath the
+    // panel may take a press, not even through the gaps of its rounded corners.
+    const Control* panelOver(const Control& c, Point p) const {
+        for (const Control& l : controls_)
+            if (l.layer && !isAncestor(*l.object, *c.object) && l.box.contains(p.x, p.y) && paintedAbove(*l.object, *c.object))
+                return &l;
+        return nullptr;
+    }
+
+    // Whether `a` is drawn after `b` (neither holding the other).
+    static bool paintedAbove(const DisplayObject& a, const DisplayObject& b) {
+        auto chain = [](const DisplayObject& o) {
+            std::vector<const DisplayObject*> out;
+            for (const DisplayObject* p = &o; p; p = p->parentRaw()) out.insert(out.begin(), p);
+            return out;
+        };
+        const auto ca = chain(a), cb = chain(b);
+        size_t i = 0;
+        while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+        if (i == 0 || i == ca.size() || i == cb.size()) return false;
+        const engine::DisplayObjectContainer* parent = ca[i]->parentRaw();
+        auto index = [parent](const DisplayObject* child) {
+            for (int k = 0; k < parent->numChildren(); ++k)
+                if (parent->getChildAt(k).get() == child) return k;
+            return -1;
+        };
+        return index(ca[i]) > index(cb[i]);
     }
 
     // The press went to a layer above the control (a panel over the screen), or into one.
@@ -549,6 +584,9 @@ TEST_F(OverlapWalkWithPublisher, MoreGamesPanel) {
     ASSERT_TRUE(settleUntil([&] { return panel() && panel()->shown() && panel()->view() && panel()->view()->stage(); }));
     for (int i = 0; i < 30; ++i) game.settle(1, 50);  // the icons come in
     look("more-games panel");
+    ASSERT_TRUE(route.pressObject(panel()->view()->getChildByName("btnDown")));
+    for (int i = 0; i < 30; ++i) game.settle(1, 20);
+    look("more-games panel scrolled");
 }
 
 TEST_F(OverlapWalkWithPublisher, ResumePanelWithItsBanner) {
