@@ -5,6 +5,7 @@
 #include "engine/display/DisplayEvents.h"
 #include "engine/display/KeyboardEvent.h"
 #include "engine/display/MouseEvent.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/host/FrameLoop.h"
 #include "engine/library/Library.h"
@@ -52,6 +53,16 @@ LeaveUi::LeaveUi(const std::shared_ptr<engine::Stage>& stage, const std::shared_
         panel->setScaleX(widthRatio_);
         panel->setScaleY(heightRatio_);
     }
+
+    // The panels' rounded corners leave the screen beneath showing; an unseen sheet under them
+    // keeps the game's buttons there (the sound toggles, the settings gear) from taking presses
+    // while a panel waits for its answer.
+    auto blocker = std::make_shared<engine::Sprite>();
+    blocker->setName(BLOCKER);
+    blocker->graphics().beginFill(0x000000, 0);
+    blocker->graphics().drawRect(0, 0, stageWidth_, stageHeight_);
+    blocker->graphics().endFill();
+    addChildAt(blocker, 0);
 
     auto& app = engine::Application::instance();
     if (stage) stage->addEventListener(engine::KeyboardEvent::KEY_DOWN, this, &LeaveUi::onKeyDown);
@@ -111,6 +122,10 @@ void LeaveUi::onAddedToStage(engine::Event& event) {
     setVisible(true);
     setX((stageWidth_ - panelWidth_) / 2.0);
     setY((stageHeight_ - panelHeight_) / 2.0);
+    if (auto blocker = getChildByName(BLOCKER)) {
+        blocker->setX(-x());
+        blocker->setY(-y());
+    }
     const BannerArea a = bannerArea();
     TallyBrook::show("horizontal", a.x, a.y, a.width, a.height, self(), a.containerX, a.containerY, a.containerWidth,
                      a.containerHeight, a.thumbnail);

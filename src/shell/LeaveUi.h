@@ -58,6 +58,9 @@ public:
     // Whether the overlay handles `keyCode` at all (Back, Menu, Search and the volume keys).
     static bool isHardwareKey(std::uint32_t keyCode);
 
+    // The sheet under the panels that covers the stage.
+    static constexpr const char* BLOCKER = "blocker";
+
 private:
     void onKeyDown(engine::Event& event);
     void onDeactivate(engine::Event& event);

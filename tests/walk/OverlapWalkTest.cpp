@@ -8,12 +8,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "PublisherSim.h"
+#include "engine/device/NetworkState.h"
+#include "engine/io/LocalStore.h"
+#include "engine/net/RecordingUrlOpener.h"
+#include "src/shell/LeaveUi.h"
+#include "src/shell/NNetwork.h"
+#include "src/tallybrook/TallyBrook.h"
+#include "src/tallybrook/construct/MoreGamesApp.h"
+#include "engine/display/BitmapData.h"
 #include "engine/display/InteractiveObject.h"
 #include "engine/display/MouseEvent.h"
 #include "engine/display/MovieClip.h"
@@ -41,7 +51,8 @@ constexpr double STEP = 2;            // grid of the sampled points, in stage pi
 constexpr double FEW_PIXELS = 4;      // an overlap thinner than this either way is let pass
 constexpr double LAYER_SHARE = 0.6;   // a pressable object covering this much of the stage is a layer
 constexpr double SHOWN_ALPHA = 0.02;  // fainter than this counts as not shown
-constexpr double SETTLE_MS = 2100;    // the root's fade mask takes presses for two seconds
+constexpr double SETTLE_MS = 2100;
+constexpr std::uint32_t BOARD_ALPHA = 230;  // more opaque than this is the slot page's board    // the root's fade mask takes presses for two seconds
 
 // Failures that belong to screens another change is mending, each with the control it names.
 struct Known {
@@ -171,6 +182,12 @@ public:
             if (!face) continue;  // nothing of it on the screen
             auto target = stage_.targetAt(face->x, face->y);
             if (target.get() == c.object.get() || (target && isAncestor(*c.object, *target))) {
+                if (const Control* panel = panelOver(c, *face)) {
+                    std::ostringstream out;
+                    out << c.path << " takes a press at (" << face->x << ", " << face->y << ") beneath the panel "
+                        << panel->path;
+                    failures.push_back(out.str());
+                }
                 open.push_back(&c);
                 continue;
             }
@@ -245,6 +262,35 @@ private:
         return best;
     }
 
+    // A panel drawn above the control whose box holds the point: there, nothing beneath the
+    // panel may take a press, not even through the gaps of its rounded corners.
+    const Control* panelOver(const Control& c, Point p) const {
+        for (const Control& l : controls_)
+            if (l.layer && !isAncestor(*l.object, *c.object) && l.box.contains(p.x, p.y) && paintedAbove(*l.object, *c.object))
+                return &l;
+        return nullptr;
+    }
+
+    // Whether `a` is drawn after `b` (neither holding the other).
+    static bool paintedAbove(const DisplayObject& a, const DisplayObject& b) {
+        auto chain = [](const DisplayObject& o) {
+            std::vector<const DisplayObject*> out;
+            for (const DisplayObject* p = &o; p; p = p->parentRaw()) out.insert(out.begin(), p);
+            return out;
+        };
+        const auto ca = chain(a), cb = chain(b);
+        size_t i = 0;
+        while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+        if (i == 0 || i == ca.size() || i == cb.size()) return false;
+        const engine::DisplayObjectContainer* parent = ca[i]->parentRaw();
+        auto index = [parent](const DisplayObject* child) {
+            for (int k = 0; k < parent->numChildren(); ++k)
+                if (parent->getChildAt(k).get() == child) return k;
+            return -1;
+        };
+        return index(ca[i]) > index(cb[i]);
+    }
+
     // The press went to a layer above the control (a panel over the screen), or into one.
     bool underLayer(const InteractiveObject& target, const Control& c) const {
         for (const DisplayObject* p = &target; p; p = p->parentRaw()) {
@@ -262,6 +308,8 @@ private:
 
 class OverlapWalk : public ::testing::Test {
 protected:
+    explicit OverlapWalk(GameHarness::Options options = {}) : game(std::move(options)) {}
+
     // Checks the screen as it stands, under the name `stop`.
     void look(const std::string& stop) {
         game.advance(SETTLE_MS);
@@ -308,8 +356,83 @@ protected:
             EXPECT_EQ(drawnOverlap(*game.find(toggle), *tray), 0) << toggle;
     }
 
+    // The toggles stand on the slot page's veil, not on its board: the page's background is
+    // one picture (a see-through veil over the screen with an opaque board), so a toggle's
+    // drawn points must show the veil's alpha there.
+    void togglesClearOfTheSlotBoard() {
+        auto bg = game.find("slotMc2.bg");
+        ASSERT_TRUE(bg);
+        auto page = std::make_shared<engine::BitmapData>(1280, 768, true, 0);
+        page->draw(*bg, bg->concatenatedMatrix());
+        for (const char* toggle : {"sfxbtn", "musicBt"}) {
+            auto t = game.find(toggle);
+            ASSERT_TRUE(t && shown(*t)) << toggle;
+            const Rectangle box = t->getBounds(nullptr);
+            int onBoard = 0;
+            for (double y = box.y + STEP / 2; y < box.bottom(); y += STEP)
+                for (double x = box.x + STEP / 2; x < box.right(); x += STEP)
+                    if (x >= 0 && y >= 0 && x < 1280 && y < 768 && drawnAt(*t, {x, y}) &&
+                        (page->getPixel32(int(x), int(y)) >> 24) > BOARD_ALPHA)
+                        ++onBoard;
+            EXPECT_EQ(onBoard, 0) << toggle << " sits on the slot page's board";
+        }
+    }
+
     GameHarness game;
     Route route{game};
+};
+
+constexpr const char* GAME_KEY = "0123456789abcdef0123456789abcdef";
+
+// One loopback publisher for the file, started on first use.
+pubsim::PublisherSim& publisher() {
+    static pubsim::PublisherSim sim;
+    if (!sim.running()) sim.start(0);
+    return sim;
+}
+
+// A build with a game key, its servers at the loopback publisher: the more-games link shows,
+// the panel opens, the pause panel carries the banner.
+class OverlapWalkWithPublisher : public OverlapWalk {
+protected:
+    OverlapWalkWithPublisher() : OverlapWalk(options()) {}
+    ~OverlapWalkWithPublisher() override { engine::UrlOpener::setCurrent(nullptr); }
+    static GameHarness::Options options() {
+        GameHarness::Options o;
+        o.publisherBase = publisher().baseUrl();
+        o.gameKey = GAME_KEY;
+        return o;
+    }
+    void SetUp() override { engine::UrlOpener::setCurrent(&opener); }
+    bool settleUntil(const std::function<bool()>& done, int limit = 300) {
+        for (int i = 0; i < limit && !done(); ++i) game.settle(1, 100);
+        return done();
+    }
+    engine::RecordingUrlOpener opener;
+};
+
+// A network that is down, as the system's monitor reports it.
+class OfflineNetwork : public engine::NetworkState {
+public:
+    bool networkAvailable() const override { return false; }
+    Connectivity connectivity() const override { return Connectivity::Local; }
+    void pump() override {}
+};
+
+class OverlapWalkOffline : public OverlapWalk {
+protected:
+    OverlapWalkOffline() : OverlapWalk(options()) {}
+    ~OverlapWalkOffline() override {
+        engine::NetworkState::install(nullptr);
+        NNetwork::resetForTests();
+    }
+    static GameHarness::Options options() {
+        engine::NetworkState::install(std::make_shared<OfflineNetwork>());
+        GameHarness::Options o;
+        o.publisherBase = "http://127.0.0.1:9/";  // refused at once
+        o.gameKey = GAME_KEY;
+        return o;
+    }
 };
 
 TEST_F(OverlapWalk, StartModeChoiceAndChooser) {
@@ -399,6 +522,7 @@ TEST_F(OverlapWalk, ToenailChain) {
     // The slot page from the decoration screen's Load.
     ASSERT_TRUE(route.pressObject(route.decoration()->getChildByName("loadBtn")));
     look("slot page to load");
+    togglesClearOfTheSlotBoard();
     EXPECT_FALSE(game.find("bt_mc")->visible()) << "the home button stands aside beside the page's close";
     ASSERT_TRUE(route.pressPath("slotMc2.closeBtn"));
     EXPECT_TRUE(game.find("bt_mc")->visible());
@@ -407,6 +531,7 @@ TEST_F(OverlapWalk, ToenailChain) {
     look("result");
     ASSERT_TRUE(route.pressObject(route.chain<ShowSkin>()->getChildByName("saveBtn")));
     look("slot page to save");
+    togglesClearOfTheSlotBoard();
     ASSERT_TRUE(route.pressPath("slotMc2.b1"));
     ASSERT_TRUE(route.pressPath("slotMc2.b1"));
     ASSERT_TRUE(game.find("slotMc2.overwriteMc")->visible());
@@ -436,6 +561,78 @@ TEST_F(OverlapWalk, PauseAndExitPanels) {
     game.host().key("back");
     game.frames(2);
     look("exit panel");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverlapWalkOffline, NoNetworkDialog) {
+    ASSERT_TRUE(route.toStart());
+    game.advance(1500);
+    ASSERT_TRUE(game.find("moreGamesBtn")->visible());
+    ASSERT_TRUE(route.pressPath("moreGamesBtn"));
+    ASSERT_TRUE(NNetwork::INS);
+    look("no-network dialog");
+}
+
+TEST_F(OverlapWalkWithPublisher, MoreGamesPanel) {
+    ASSERT_TRUE(route.toStart());
+    ASSERT_TRUE(settleUntil([] { return TallyBrook::moreGamesEnable; }));
+    ASSERT_TRUE(route.pressPath("moreGamesBtn"));
+    auto panel = [] { return std::dynamic_pointer_cast<MoreGamesApp>(TallyBrook::moreGamesApp()); };
+    ASSERT_TRUE(settleUntil([&] { return panel() && panel()->shown() && panel()->view() && panel()->view()->stage(); }));
+    for (int i = 0; i < 30; ++i) game.settle(1, 50);  // the icons come in
+    look("more-games panel");
+    ASSERT_TRUE(route.pressObject(panel()->view()->getChildByName("btnDown")));
+    for (int i = 0; i < 30; ++i) game.settle(1, 20);
+    look("more-games panel scrolled");
+}
+
+TEST_F(OverlapWalkWithPublisher, ResumePanelWithItsBanner) {
+    ASSERT_TRUE(route.toStart());
+    ASSERT_TRUE(settleUntil([] { return TallyBrook::bannerWaitingSet.has_value(); }));
+    game.advance(8000);  // past the start-up guard: losing focus opens the resume panel
+    game.focus(false);
+    ASSERT_TRUE(settleUntil([] { return TallyBrook::bannerShownSet.has_value(); }, 100));
+    ASSERT_TRUE(game.root()->leaveui->resumeOn);
+    for (int i = 0; i < 30; ++i) game.settle(1, 50);
+    look("resume panel with its banner");
+}
+
+// A returning player whose consent description shows the consent button too.
+class OverlapWalkSettings : public OverlapWalk {
+protected:
+    OverlapWalkSettings() : OverlapWalk(options()) {}
+    ~OverlapWalkSettings() override { engine::UrlOpener::setCurrent(nullptr); }
+    static GameHarness::Options options() {
+        GameHarness::Options o;
+        o.addRoot = false;
+        return o;
+    }
+    void SetUp() override {
+        engine::UrlOpener::setCurrent(&opener);
+        auto consent = engine::LocalStore::getLocal("talEU");
+        consent->data()["level"] = engine::Value(engine::ValueMap{
+            {"int_agree", 1}, {"int_btn_consent", 1}, {"int_fundingchoice", 1}, {"int_skip_fundingchoice", 1}});
+        game.addRoot();
+    }
+    engine::RecordingUrlOpener opener;
+};
+
+TEST_F(OverlapWalkSettings, SettingsMenuAndThePrivacyPage) {
+    ASSERT_TRUE(route.toStart());
+    game.advance(1500);
+    ASSERT_TRUE(route.pressPath("privacyTxtMc_21.#0.toggle"));
+    auto menu = game.find("privacyTxtMc_21.#0.menu");
+    ASSERT_TRUE(menu && menu->visible());
+    ASSERT_TRUE(game.find("privacyTxtMc_21.#0.menu.btnCns.#0")) << "the consent button is in the menu";
+    look("settings menu");
+    // The privacy page opens in the system's browser; the screen it leaves behind is looked at.
+    ASSERT_TRUE(route.pressPath("privacyTxtMc_21.#0.menu.btnPrv.#0"));
+    for (int i = 0; i < 20; ++i) game.settle(1, 50);
+    EXPECT_EQ(opener.opened().size(), 1u) << "the privacy page opens";
+    look("after the privacy page");
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ W, H = 1280, 768
 FRAME_W, FRAME_H = 360, 256
 WIN = (20, 22, 320, 210)  # thumbnail window in the frame picture
 FRAME_REG = "place at (-177, -130) in b1-b4, so the window (20, 22, 320, 210) lies under the thumbnail at (-157, -108)"
-SLOT_CENTRES = [(380, 320), (900, 320), (380, 600), (900, 600)]
+# The board leaves the top-left corner to the root's sound toggles, so it and all it holds
+# stand right of them.
+SLOT_CENTRES = [(435, 320), (955, 320), (435, 600), (955, 600)]
 SLOT_COLOURS = [PINK, SKY, MINT, LILAC]
 
 DIGITS = {
@@ -30,18 +32,18 @@ DIGITS = {
 
 def page_bg():
     out = [rect(0, 0, W, H, 0, INK, opacity=0.55),
-           panel(60, 34, 1160, 706, CREAM, INK, 4, r=40),
-           rect(200, 50, 880, 110, 40, light(PINK, 0.35), dark(PINK, 0.15), 3)]
-    for x, y, s, c in [(120, 96, 22, PINK), (1160, 96, 22, LILAC), (120, 690, 16, MINT), (1160, 690, 16, SKY)]:
+           panel(150, 34, 1090, 706, CREAM, INK, 4, r=40),
+           rect(255, 50, 880, 110, 40, light(PINK, 0.35), dark(PINK, 0.15), 3)]
+    for x, y, s, c in [(200, 96, 22, PINK), (1212, 96, 22, LILAC), (200, 690, 16, MINT), (1212, 690, 16, SKY)]:
         out.append(heart(x, y, s, c, dark(c), 3))
-    out += [sparkle(640, 460, 14, light(SUN, 0.2)), sparkle(170, 470, 10, light(LILAC, 0.3)),
-            sparkle(1110, 470, 10, light(PINK, 0.3))]
+    out += [sparkle(695, 460, 14, light(SUN, 0.2)), sparkle(195, 470, 10, light(LILAC, 0.3)),
+            sparkle(1165, 470, 10, light(PINK, 0.3))]
     return svg(W, H, out)
 
 
 picture(S, "slot_page_bg.svg", W, H, "the slot page's background: ink veil over the screen, cream board with a pink "
         "title band; slots b1-b4 centred at " + ", ".join("(%d, %d)" % c for c in SLOT_CENTRES)
-        + ", closeBtn (shell btn_close) at (1130, 40)", caption="txt (240, 56, 800, 98)",
+        + ", closeBtn (shell btn_close) at (1185, 40)", caption="txt (295, 56, 800, 98)",
         reg="top-left; at (0, 0) in the page")(page_bg)
 
 
@@ -92,7 +94,7 @@ def overwrite_panel():
 picture(S, "overwrite_panel.svg", 640, 340, "overwriteMc, the overwrite prompt: cream panel with a small swap sign; "
         "its caption (元件438_30) shows IDS_TR_OVERWRITE; bsMc holds yesBtn (shell btn_yes) at (30, 214) and noBtn "
         "(shell btn_no) at (330, 214)", caption="txt (40, 30, 560, 140)",
-        reg="top-left; suggested at (320, 214) in the page")(overwrite_panel)
+        reg="top-left; suggested at (375, 214) in the page")(overwrite_panel)
 
 note(S, "Slot buttons b1-b4 (origin = thumbnail centre): slot_frame_empty while free, slot_frame_used once a "
         "thumbnail is there, then slot_badge_k; the page adds the thumbnail (320 x 210, white ground) at (-157, -108) "
