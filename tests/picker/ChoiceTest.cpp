@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -181,7 +183,9 @@ class NextStart : public ::testing::TestWithParam<const char*> {};
 TEST_P(NextStart, TheChosenEntryIsRestored) {
     const int index = indexOf(GetParam());
     ASSERT_GE(index, 0);
-    const auto copy = std::filesystem::temp_directory_path() / ("vay-picker-next-" + std::string(GetParam()));
+    // Per process, so two runs of the suite on one machine don't share it.
+    const auto copy = std::filesystem::temp_directory_path() /
+                      ("vay-picker-next-" + std::string(GetParam()) + "-" + std::to_string(::getpid()));
     std::filesystem::remove_all(copy);
     std::string caption;
     {
