@@ -38,6 +38,20 @@ std::string checkNumber(double v, double max, bool lengthLike, bool whole) {
     return {};
 }
 
+// "500ms" or "2s" as milliseconds.
+bool readTime(const std::string& a, double& ms) {
+    double v;
+    if (a.size() > 2 && a.compare(a.size() - 2, 2, "ms") == 0 && toNumber(a.substr(0, a.size() - 2), v)) {
+        ms = v;
+        return true;
+    }
+    if (a.size() > 1 && a.back() == 's' && toNumber(a.substr(0, a.size() - 1), v)) {
+        ms = v * 1000.0;
+        return true;
+    }
+    return false;
+}
+
 std::string lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -95,16 +109,19 @@ ScriptParseResult parseScript(const std::string& source) {
         cmd.line = lineNo;
         const std::string verb = lower(w[0]);
         size_t i = 1;
-        if (verb == "wait") {
+        if (verb == "wait" && w.size() >= 3 && lower(w[1]) == "for") {
+            cmd.kind = ScriptCommand::Kind::WaitFor;
+            cmd.amount = 30000;
+            cmd.at.path = w[2];
+            if (w.size() > 4) return fail("wait for takes a path and at most a time");
+            if (w.size() == 4 && !readTime(lower(w[3]), cmd.amount)) return fail("unknown time after the path");
+            if (cmd.amount < 0) return fail("negative wait");
+        } else if (verb == "wait") {
             if (w.size() != 2) return fail("wait takes one amount such as 500ms, 2s or 30f");
             std::string a = lower(w[1]);
             double v;
-            if (a.size() > 2 && a.compare(a.size() - 2, 2, "ms") == 0 && toNumber(a.substr(0, a.size() - 2), v)) {
+            if (readTime(a, cmd.amount)) {
                 cmd.kind = ScriptCommand::Kind::WaitMs;
-                cmd.amount = v;
-            } else if (a.size() > 1 && a.back() == 's' && toNumber(a.substr(0, a.size() - 1), v)) {
-                cmd.kind = ScriptCommand::Kind::WaitMs;
-                cmd.amount = v * 1000.0;
             } else if (a.size() > 1 && a.back() == 'f' && toNumber(a.substr(0, a.size() - 1), v)) {
                 cmd.kind = ScriptCommand::Kind::WaitFrames;
                 cmd.amount = v;
@@ -191,6 +208,19 @@ std::string runScript(const std::vector<ScriptCommand>& commands, ScriptTarget& 
         switch (c.kind) {
             case K::WaitMs: target.runMs(c.amount); break;
             case K::WaitFrames: target.runFrames(static_cast<int>(c.amount)); break;
+            case K::WaitFor: {
+                // Start-up and loading take longer on a busy machine than any fixed wait allows for.
+                constexpr double kStepMs = 50;
+                double waited = 0;
+                while (!target.locate(c.at.path)) {
+                    if (waited >= c.amount)
+                        return "line " + std::to_string(c.line) + ": '" + c.at.path + "' did not appear within " +
+                               std::to_string(static_cast<int>(c.amount)) + " ms";
+                    target.runMs(kStepMs);
+                    waited += kStepMs;
+                }
+                break;
+            }
             case K::Click:
             case K::Press:
             case K::Release:

@@ -4,6 +4,7 @@
 // display, and by scenario tests.
 //
 //   wait 500ms | wait 2s | wait 30f
+//   wait for PATH [TIME]   (until the object is there; an error after TIME, 30 s by default)
 //   click|press|release|move  X Y | PATH
 //   drag  X Y | PATH  to X Y  [steps N]
 //   key   back|menu|search|NAME
@@ -40,10 +41,10 @@ struct ScriptPoint {
 };
 
 struct ScriptCommand {
-    enum class Kind { WaitMs, WaitFrames, Click, Press, Release, Move, Drag, Key, Focus, Screenshot, Dump, Quit };
+    enum class Kind { WaitMs, WaitFrames, WaitFor, Click, Press, Release, Move, Drag, Key, Focus, Screenshot, Dump, Quit };
     Kind kind = Kind::Quit;
     int line = 0;
-    double amount = 0;  // wait amount
+    double amount = 0;  // wait amount (ms for WaitFor's limit)
     ScriptPoint at;     // pointer target; drag start
     ScriptPoint to;     // drag end (coordinates only)
     int steps = 10;     // drag steps

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/host/Script.h"
@@ -163,4 +164,24 @@ TEST(ScriptRun, AfterStepFollowsEveryCommandThatRanFrames) {
     std::vector<int> lines;
     EXPECT_EQ(runScript(r.commands, t, [&](const ScriptCommand& c) { lines.push_back(c.line); }), "");
     EXPECT_EQ(lines, (std::vector<int>{1, 3, 5, 6}));
+}
+
+TEST(ScriptRun, WaitForRunsUntilTheObjectIsThereOrFailsAfterItsTime) {
+    struct Appearing : FakeTarget {
+        int calls = 0;
+        std::optional<std::pair<double, double>> locate(const std::string& path) override {
+            return ++calls > 3 ? FakeTarget::locate(path) : std::nullopt;
+        }
+    };
+    Appearing t;
+    t.objects["play_btn"] = {100, 50};
+    auto r = parseScript("wait for play_btn\nwait for nothing 200ms\n");
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_DOUBLE_EQ(r.commands[0].amount, 30000);
+    EXPECT_DOUBLE_EQ(r.commands[1].amount, 200);
+    std::string err = runScript(r.commands, t);
+    EXPECT_EQ(std::count(t.ops.begin(), t.ops.end(), "ms 50"), 3 + 4) << "three steps for the button, four to give up";
+    EXPECT_NE(err.find("line 2: 'nothing' did not appear within 200 ms"), std::string::npos) << err;
+    EXPECT_FALSE(parseScript("wait for a b c\n").ok());
+    EXPECT_FALSE(parseScript("wait for a soon\n").ok());
 }
