@@ -96,6 +96,7 @@ GameHarness::GameHarness(Options options) : library_(assetRoot()) {
     // Never the internet: nothing listens on port 9 of the loopback (tests may point it elsewhere).
     PrivacyPolicy::setWebHostForTests(options.publisherBase.empty() ? "http://127.0.0.1:9/" : options.publisherBase);
     if (!options.publisherBase.empty()) {
+        pointedAtPublisher_ = true;
         Path::setBaseForTests(options.publisherBase);
         engine::WebClient::instance().setAllowHttp(true);
     }
@@ -130,9 +131,11 @@ GameHarness::~GameHarness() {
     resetGame();
     engine::Sound::install(nullptr);
     PrivacyPolicy::setWebHostForTests("");
-    engine::WebClient::instance().cancelAll();
-    engine::WebClient::instance().setAllowHttp(false);
-    Path::setBaseForTests("");
+    if (pointedAtPublisher_) {
+        engine::WebClient::instance().cancelAll();
+        engine::WebClient::instance().setAllowHttp(false);
+        Path::setBaseForTests("");
+    }
     if (engine::Library::shared() == &library_) engine::Library::setShared(nullptr);
     engine::DataFolder::setRoot({});
     std::error_code ec;

@@ -109,4 +109,5 @@ private:
     std::shared_ptr<engine::RecordingMixer> mixer_;
     std::unique_ptr<engine::HeadlessHost> host_;
     std::shared_ptr<main> root_;
+    bool pointedAtPublisher_ = false;
 };
