@@ -115,7 +115,8 @@ ScriptParseResult parseScript(const std::string& source) {
             cmd.at.path = w[2];
             if (w.size() > 4) return fail("wait for takes a path and at most a time");
             if (w.size() == 4 && !readTime(lower(w[3]), cmd.amount)) return fail("unknown time after the path");
-            if (cmd.amount < 0) return fail("negative wait");
+            if (std::string why = checkNumber(cmd.amount, ScriptLimits::kMaxWaitMs, true, false); !why.empty())
+                return fail("wait for " + why);
         } else if (verb == "wait") {
             if (w.size() != 2) return fail("wait takes one amount such as 500ms, 2s or 30f");
             std::string a = lower(w[1]);

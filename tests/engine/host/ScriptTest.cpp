@@ -82,6 +82,9 @@ TEST(ScriptParse, RefusesNumbersThatCouldHangOrOverflowTheRun) {
         {"drag 0 nan to 1 1\n", "not a finite number"},
         {"click 1e300 5\n", "beyond"},
         {"move nan nan\n", "not a finite number"},
+        {"wait for play_btn infs\n", "not a finite number"},
+        {"wait for play_btn nanms\n", "not a finite number"},
+        {"wait for play_btn 601s\n", "beyond"},
     };
     for (const auto& [src, why] : cases) {
         auto r = parseScript(src);
@@ -91,7 +94,7 @@ TEST(ScriptParse, RefusesNumbersThatCouldHangOrOverflowTheRun) {
         EXPECT_NE(r.error.find("line "), std::string::npos) << r.error;
     }
     // The bounds themselves are fine.
-    auto edge = parseScript("wait 600s\nwait 36000f\nwait 0ms\ndrag -100000 0 to 100000 0 steps 1000\n");
+    auto edge = parseScript("wait 600s\nwait 36000f\nwait 0ms\ndrag -100000 0 to 100000 0 steps 1000\nwait for play_btn 600s\n");
     EXPECT_TRUE(edge.ok()) << edge.error;
 }
 
