@@ -373,6 +373,10 @@ void Game3::onArrow(MouseEvent& e) {
     arrow->setVisible(false);
     if (auto other = getChildByName(open ? "arr_bt1" : "arr_bt")) other->setVisible(true);
     if (auto drawer = clip("demc")) drawer->gotoAndStop(open ? 2 : 1);
+    if (auto feet = HandSkin::getInstanse()) {
+        if (!lastZoom_) lastZoom_ = Zoom{feet->scaleX(), feet->x(), feet->y()};
+        zoomFeet(*lastZoom_);
+    }
     openallvideo();
 }
 
@@ -414,6 +418,7 @@ std::shared_ptr<Stuff> Game3::makeSticker(int itemId) {
 }
 
 void Game3::zoomFeet(const Zoom& zoom) {
+    lastZoom_ = zoom;
     auto feet = HandSkin::getInstanse();
     const engine::Point at = nailsKeptFree(zoom);
     engine::Tweens::to(feet, ZOOM_SECONDS, {{"scaleX", zoom.scale}, {"scaleY", zoom.scale}, {"x", at.x}, {"y", at.y}});
@@ -438,7 +443,10 @@ engine::Point Game3::nailsKeptFree(const Zoom& zoom) const {
     auto bar = toolBar();
     const double barBand = bar ? bar->getBounds(bar.get()).height : 0;
     const double left = FREE_MARGIN, top = FREE_MARGIN;
-    const double right = panel->getBounds(nullptr).x - FREE_MARGIN;
+    double right = panel->getBounds(nullptr).x - FREE_MARGIN;
+    // The open drawer stands over the feet's right side: its slots' colours go onto nails left of it.
+    if (auto drawer = clip("demc"); drawer && drawer->currentFrame() == 2)
+        right = std::min(right, drawer->getBounds(nullptr).x - FREE_MARGIN);
     const double bottom = st->stageHeight() - barBand - FREE_MARGIN;
     auto shift = [](double low, double high, double from, double to) {
         // Into [from, to]; a box too big for it keeps its far edge (the panel's side) free.

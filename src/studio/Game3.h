@@ -5,6 +5,7 @@
 // result screen, `btBack` back to polish, `loadBtn` opens the slot page in load mode.
 
 #include <array>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <string>
@@ -145,6 +146,9 @@ private:
     // Where the feet stand for a zoom: its place, moved just enough that every nail stays clear
     // of the item panel and of the adjust bar's band at the foot of the stage.
     engine::Point nailsKeptFree(const Zoom& zoom) const;
+    // The zoom the feet were last sent to (their place at entry until the first zoom): opening or
+    // closing the drawer sends them there again, kept clear of the drawer while it is open.
+    std::optional<Zoom> lastZoom_;
 
     // Custom colours.
     void startColourDrag(const std::shared_ptr<engine::MovieClip>& chip);

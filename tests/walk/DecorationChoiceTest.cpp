@@ -220,6 +220,28 @@ TEST_F(DecorationChoice, TheDrawerArrowsStandClearOfTheToes) {
     }
 }
 
+TEST_F(DecorationChoice, TheOpenDrawerLeavesEveryNailUncovered) {
+    // The drawer's colours are dropped onto nails, so none may lie under it while it is open.
+    auto screen = route.decoration();
+    auto feet = HandSkin::getInstanse();
+    const engine::Point rest{feet->x(), feet->y()};
+    ASSERT_TRUE(route.pressObject(screen->getChildByName("arr_bt")));
+    route.game.advance(700);
+    auto drawer = screen->getChildAs<engine::MovieClip>("demc");
+    ASSERT_EQ(drawer->currentFrame(), 2);
+    const double drawerLeft = drawer->getBounds(nullptr).x;
+    for (int i = 0; i < HandSkin::NAILS; ++i) {
+        const engine::Rectangle b = nail(i)->getBounds(nullptr);
+        EXPECT_LE(b.x + b.width, drawerLeft) << "nail " << i << " under the open drawer";
+        EXPECT_GE(b.x, 0) << "nail " << i;
+    }
+    route.shot("decoration-drawer-open");
+    ASSERT_TRUE(route.pressObject(screen->getChildByName("arr_bt1")));
+    route.game.advance(700);
+    EXPECT_NEAR(feet->x(), rest.x, 0.5) << "closing the drawer brings the feet back";
+    EXPECT_NEAR(feet->y(), rest.y, 0.5);
+}
+
 TEST_F(DecorationChoice, TheZoomKeepsEveryNailClearOfTheItemPanel) {
     auto screen = route.decoration();
     auto panel = screen->getChildByName("main_panel");
