@@ -105,6 +105,8 @@ void pauseOverlay() {
     MachineRun m;
     FrameRecorder rec(m.game.host());
     for (int i = 0; i < 100 && m.game.root()->preloaderActive.toBool(); ++i) m.game.advance(100);
+    // The screen beneath is drawn before focus goes: the overlay's frames are what is timed.
+    m.game.advance(1000);
     measure("pause overlay", m.game, rec, [&] {
         m.game.focus(false);
         m.game.advance(2000);

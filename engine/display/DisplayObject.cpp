@@ -77,12 +77,40 @@ void DisplayObject::setY(double v) {
 void DisplayObject::setScaleX(double v) {
     if (v == scaleX_) return;
     scaleX_ = v;
+    scaleChanged();
     transformChanged();
 }
 void DisplayObject::setScaleY(double v) {
     if (v == scaleY_) return;
     scaleY_ = v;
+    scaleChanged();
     transformChanged();
+}
+
+namespace {
+std::uint64_t& treeClock() {
+    static std::uint64_t ticks = 1;
+    return ticks;
+}
+}  // namespace
+
+std::uint64_t DisplayObject::clock() { return treeClock(); }
+void DisplayObject::advanceClock() { ++treeClock(); }
+
+void DisplayObject::scaleChanged() {
+    // Set-up before an object is shown is not a change anyone sees.
+    const DisplayObject* top = this;
+    while (top->parent_) top = top->parent_;
+    if (dynamic_cast<const Stage*>(top)) scaleChangedAt_ = clock();
+}
+
+std::uint64_t DisplayObject::scaleStillSince() const {
+    std::uint64_t t = 0;
+    for (const DisplayObject* o = this; o;) {
+        t = std::max(t, o->scaleChangedAt_);
+        o = o->parent_ ? static_cast<const DisplayObject*>(o->parent_) : o->host_;
+    }
+    return t;
 }
 void DisplayObject::setRotation(double degrees) {
     const double r = normaliseDegrees(degrees);

@@ -116,6 +116,13 @@ public:
     virtual bool hitSubtree(Point local, bool visibleOnly) const;
 
     std::uint64_t revision() const { return revision_; }
+    // The display tree's clock: one tick a stage frame (the stage's enter-frame pass moves it).
+    static std::uint64_t clock();
+    static void advanceClock();
+    // The tick this object's scale last changed while it was on a stage (0: never), and the
+    // latest such tick of it and its ancestors: what it is drawn at has been still since then.
+    std::uint64_t scaleChangedAt() const { return scaleChangedAt_; }
+    std::uint64_t scaleStillSince() const;
     // Marks a drawing change here; ancestors' revisions grow too, up to the first one that
     // draws nothing (hidden or fully transparent, and no mask): a change inside it shows on no
     // frame, and showing it again is a change of its own.
@@ -154,6 +161,8 @@ private:
     // Who is told of drawing changes when there is no parent (a button's state objects).
     DisplayObject* host_ = nullptr;
     std::uint64_t revision_ = 0;
+    std::uint64_t scaleChangedAt_ = 0;
+    void scaleChanged();
     mutable Matrix matrix_;
     mutable bool matrixDirty_ = false;
     bool inFrameRegistry_ = false;

@@ -75,6 +75,7 @@ void Stage::setStageSize(double w, double h) {
 }
 
 void Stage::dispatchEnterFrame() {
+    advanceClock();
     Event ev(DisplayEvents::ENTER_FRAME);
     detail::enterFrameRegistry().pass([&ev](DisplayObject* o) {
         auto keep = o->weak_from_this().lock();

@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
+#include <list>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/render/SurfaceCheck.h"
@@ -16,27 +22,194 @@ namespace {
 constexpr double kMinScale = 1.0 / 32, kMaxScale = 16;
 constexpr int kMaxSide = 8192;
 constexpr int kStepsPerOctave = 4;
+constexpr double kExactSteps = 65536;
+// Parsed documents the worker keeps for pictures it is likely to be asked for again.
+constexpr std::size_t kWorkerDocuments = 16;
+// Threads making rasters ahead: one for what is needed soon while another is on a long one.
+constexpr int kWorkerThreads = 2;
+
+double clampScale(double scale) { return std::clamp(std::isfinite(scale) ? std::fabs(scale) : 1.0, kMinScale, kMaxScale); }
+
+// A document opened, with its intrinsic box (0, 0, width, height).
+struct Opened {
+    RsvgHandle* handle = nullptr;
+    Rectangle box;
+    std::string error;
+};
+
+Opened open(const std::string& file) {
+    Opened o;
+    GError* error = nullptr;
+    o.handle = rsvg_handle_new_from_file(file.c_str(), &error);
+    if (!o.handle) {
+        o.error = error ? error->message : "";
+        if (error) g_error_free(error);
+        return o;
+    }
+    rsvg_handle_set_dpi(o.handle, 96);
+    gdouble w = 0, h = 0;
+    if (!rsvg_handle_get_intrinsic_size_in_pixels(o.handle, &w, &h)) {
+        // Only a viewBox: its size is the picture's size.
+        gboolean hasW, hasH, hasViewBox;
+        RsvgLength lw, lh;
+        RsvgRectangle vb;
+        rsvg_handle_get_intrinsic_dimensions(o.handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &vb);
+        if (hasViewBox) {
+            w = vb.width;
+            h = vb.height;
+        }
+    }
+    o.box = {0, 0, w, h};
+    return o;
+}
+
+// The scale a raster of `box` is made at (very large ones are drawn smaller and stretched,
+// rather than not at all) and its size in pixels.
+struct Size {
+    double q;
+    int w, h;
+};
+Size sizeFor(const Rectangle& box, double q) {
+    const double side = std::max(box.width, box.height) * q;
+    if (side > kMaxSide) q *= kMaxSide / side;
+    return {q, std::max(1, static_cast<int>(std::ceil(box.width * q - 1e-6))),
+            std::max(1, static_cast<int>(std::ceil(box.height * q - 1e-6)))};
+}
+
+// One raster drawn; any thread may make one from a handle only it uses.
+struct Made {
+    SurfacePtr surface;
+    Size size{1, 1, 1};
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    std::string error;
+    bool opaque = false;
+};
+
+Made rasterise(RsvgHandle* handle, const Rectangle& box, double q) {
+    Made m;
+    m.size = sizeFor(box, q);
+    m.surface = makeImageSurface(m.size.w, m.size.h);
+    ContextPtr cr(cairo_create(m.surface.get()));
+    RsvgRectangle viewport{0, 0, box.width * m.size.q, box.height * m.size.q};
+    GError* error = nullptr;
+    if (!rsvg_handle_render_document(handle, cr.get(), &viewport, &error)) {
+        m.error = error ? error->message : "failed";
+        if (error) g_error_free(error);
+    }
+    m.status = SurfaceCheck::status(m.surface.get(), cr.get());
+    cr.reset();
+    cairo_surface_flush(m.surface.get());
+    m.opaque = m.status == CAIRO_STATUS_SUCCESS && surfaceOpaque(m.surface.get());
+    return m;
+}
+
+double stepScale(int level) { return std::exp2(static_cast<double>(level) / kStepsPerOctave); }
+
 }  // namespace
+
+// A raster asked of the worker. The fields below `started` belong to the worker's lock.
+struct PictureCache::Job {
+    Key key;
+    std::string path, file;
+    double q = 1;          // the scale asked for (before the size limit)
+    bool urgent = false;
+    std::size_t bytes = 0;  // what it is expected to take
+    bool started = false, done = false;
+    bool readable = false;
+    Rectangle box;
+    Made made;
+};
+
+struct PictureCache::Worker {
+    std::mutex mu;
+    std::condition_variable wake, finished;
+    std::deque<std::shared_ptr<Job>> queue;
+    bool stop = false;
+    std::vector<std::thread> threads;
+
+    Worker() {
+        for (int i = 0; i < kWorkerThreads; ++i) threads.emplace_back([this] { run(); });
+    }
+    ~Worker() {
+        {
+            std::lock_guard lk(mu);
+            stop = true;
+        }
+        wake.notify_all();
+        for (std::thread& t : threads) t.join();
+    }
+
+    void run() {
+        // The thread's own parsed documents, most recent first: a handle is used by one thread.
+        std::list<std::pair<std::string, Opened>> documents;
+        auto document = [&](const std::string& file) -> const Opened& {
+            for (auto it = documents.begin(); it != documents.end(); ++it)
+                if (it->first == file) {
+                    documents.splice(documents.begin(), documents, it);
+                    return documents.front().second;
+                }
+            documents.emplace_front(file, open(file));
+            if (documents.size() > kWorkerDocuments) {
+                if (documents.back().second.handle) g_object_unref(documents.back().second.handle);
+                documents.pop_back();
+            }
+            return documents.front().second;
+        };
+        for (;;) {
+            std::shared_ptr<Job> job;
+            {
+                std::unique_lock lk(mu);
+                wake.wait(lk, [&] { return stop || !queue.empty(); });
+                if (stop) break;
+                job = queue.front();
+                queue.pop_front();
+                job->started = true;
+            }
+            const Opened& doc = document(job->file);
+            Made made;
+            const bool readable = doc.handle && !doc.box.isEmpty();
+            if (readable) made = rasterise(doc.handle, doc.box, job->q);
+            {
+                std::lock_guard lk(mu);
+                job->readable = readable;
+                job->box = doc.box;
+                job->made = std::move(made);
+                job->done = true;
+            }
+            finished.notify_all();
+        }
+        for (auto& [file, doc] : documents)
+            if (doc.handle) g_object_unref(doc.handle);
+    }
+};
 
 PictureCache::PictureCache(std::size_t byteBudget) : budget_(byteBudget) {}
 
 PictureCache::~PictureCache() {
+    worker_.reset();
     rasters_.clear();
     for (auto& [path, doc] : documents_)
         if (doc.handle) g_object_unref(doc.handle);
 }
 
 void PictureCache::clear() {
+    while (!jobs_.empty()) takeJob(jobs_.begin()->first);
     rasters_.clear();
     bytes_ = 0;
 }
 
 int PictureCache::level(double scale) {
-    double s = std::clamp(std::isfinite(scale) ? std::fabs(scale) : 1.0, kMinScale, kMaxScale);
-    return static_cast<int>(std::ceil(std::log2(s) * kStepsPerOctave - 1e-9));
+    return static_cast<int>(std::ceil(std::log2(clampScale(scale)) * kStepsPerOctave - 1e-9));
 }
 
-double PictureCache::quantize(double scale) { return std::exp2(static_cast<double>(level(scale)) / kStepsPerOctave); }
+double PictureCache::quantize(double scale) { return stepScale(level(scale)); }
+
+double PictureCache::exactScale(double scale) { return std::round(clampScale(scale) * kExactSteps) / kExactSteps; }
+
+PictureCache::Key PictureCache::keyOf(const std::string& path, double scale, bool exact) {
+    if (exact) return {path, true, std::llround(exactScale(scale) * kExactSteps)};
+    return {path, false, level(scale)};
+}
 
 std::string PictureCache::resolve(const std::string& path) const {
     namespace fs = std::filesystem;
@@ -47,40 +220,21 @@ std::string PictureCache::resolve(const std::string& path) const {
     return full.string();
 }
 
-PictureCache::Document* PictureCache::document(const std::string& path) {
+PictureCache::Document* PictureCache::document(const std::string& path, bool withHandle) {
     auto it = documents_.find(path);
-    if (it != documents_.end()) return it->second.handle ? &it->second : nullptr;
-
-    Document doc;
+    if (it != documents_.end() && (!it->second.readable || it->second.handle || !withHandle))
+        return it->second.readable ? &it->second : nullptr;
     std::string file = resolve(path);
-    GError* error = nullptr;
-    doc.handle = rsvg_handle_new_from_file(file.c_str(), &error);
-    if (!doc.handle) {
-        log("[PictureCache] cannot read " + file + (error ? std::string(": ") + error->message : std::string()));
-        if (error) g_error_free(error);
-        documents_.emplace(path, doc);
-        return nullptr;
-    }
-    rsvg_handle_set_dpi(doc.handle, 96);
-    gdouble w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(doc.handle, &w, &h)) {
-        // Only a viewBox: its size is the picture's size.
-        gboolean hasW, hasH, hasViewBox;
-        RsvgLength lw, lh;
-        RsvgRectangle vb;
-        rsvg_handle_get_intrinsic_dimensions(doc.handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &vb);
-        if (hasViewBox) {
-            w = vb.width;
-            h = vb.height;
-        }
-    }
-    doc.box = {0, 0, w, h};
-    auto [pos, inserted] = documents_.emplace(path, doc);
-    return &pos->second;
+    Opened o = open(file);
+    if (!o.handle) log("[PictureCache] cannot read " + file + (o.error.empty() ? std::string() : ": " + o.error));
+    if (it == documents_.end()) it = documents_.emplace(path, Document{nullptr, o.box, false}).first;
+    it->second.handle = o.handle;
+    it->second.readable = o.handle != nullptr;
+    return it->second.readable ? &it->second : nullptr;
 }
 
 std::optional<Rectangle> PictureCache::intrinsicBox(const std::string& path) {
-    Document* doc = document(path);
+    Document* doc = document(path, false);
     if (!doc) return std::nullopt;
     return doc->box;
 }
@@ -91,50 +245,159 @@ const PictureCache::Raster* PictureCache::raster(const std::string& path, double
 }
 
 PictureCache::Held PictureCache::hold(const std::string& path, double scale) {
-    int lv = level(scale);
-    auto key = std::make_pair(path, lv);
+    return holdKey(keyOf(path, scale, false), path, scale, false);
+}
+
+PictureCache::Held PictureCache::holdExact(const std::string& path, double scale) {
+    return holdKey(keyOf(path, scale, true), path, scale, true);
+}
+
+PictureCache::Held PictureCache::holdKey(const Key& key, const std::string& path, double scale, bool exact) {
     auto it = rasters_.find(key);
     if (it != rasters_.end()) {
         markDrawn(*it->second.raster);
         return it->second.raster;
     }
-    Document* doc = document(path);
-    if (!doc || doc->box.isEmpty()) return nullptr;
-
-    double q = std::exp2(static_cast<double>(lv) / kStepsPerOctave);
-    // Very large requests are drawn smaller and stretched, rather than not at all.
-    double side = std::max(doc->box.width, doc->box.height) * q;
-    if (side > kMaxSide) q *= kMaxSide / side;
-    int w = std::max(1, static_cast<int>(std::ceil(doc->box.width * q - 1e-6)));
-    int h = std::max(1, static_cast<int>(std::ceil(doc->box.height * q - 1e-6)));
-    SurfacePtr surface = makeImageSurface(w, h);
-    ContextPtr cr(cairo_create(surface.get()));
-    RsvgRectangle viewport{0, 0, doc->box.width * q, doc->box.height * q};
-    GError* error = nullptr;
-    if (!rsvg_handle_render_document(doc->handle, cr.get(), &viewport, &error)) {
-        log("[PictureCache] cannot draw " + path + (error ? std::string(": ") + error->message : std::string()));
-        if (error) g_error_free(error);
+    const double q = exact ? exactScale(scale) : stepScale(level(scale));
+    Made made;
+    Rectangle box;
+    // On its way: wait for it, unless the worker hasn't begun it, then it is drawn here.
+    std::shared_ptr<Job> job = takeJob(key);
+    if (job && job->done && job->readable) {
+        made = std::move(job->made);
+        box = job->box;
+        ++prefetched_;
+    } else {
+        Document* doc = document(path, true);
+        if (!doc || doc->box.isEmpty()) return nullptr;
+        box = doc->box;
+        made = rasterise(doc->handle, box, q);
     }
-    const bool ok = SurfaceCheck::healthy(surface.get(), cr.get(), SurfaceCheck::Kind::Picture);
-    cr.reset();
-    cairo_surface_flush(surface.get());
     ++renders_;
+    if (!made.error.empty()) log("[PictureCache] cannot draw " + path + ": " + made.error);
     // A raster that failed is not kept; the next request draws it again.
-    if (!ok) return nullptr;
+    if (made.status != CAIRO_STATUS_SUCCESS) {
+        SurfaceCheck::report(SurfaceCheck::Kind::Picture, made.status);
+        return nullptr;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(made.size.w) * made.size.h * 4;
+    auto raster = std::make_shared<Raster>(
+        Raster{shareSurface(made.surface.release()), made.size.q, exact, q, box, made.opaque});
+    markDrawn(*raster);
+    evictOver(budget_ > bytes ? budget_ - bytes : 0);
+    bytes_ += bytes;
+    return rasters_.emplace(key, Entry{raster, bytes}).first->second.raster;
+}
 
-    Entry entry;
-    entry.bytes = static_cast<std::size_t>(w) * h * 4;
-    const bool opaque = surfaceOpaque(surface.get());
-    entry.raster = std::make_shared<Raster>(Raster{shareSurface(surface.release()), q, doc->box, opaque});
-    markDrawn(*entry.raster);
-    evictOver(budget_ > entry.bytes ? budget_ - entry.bytes : 0);
-    bytes_ += entry.bytes;
-    auto [pos, inserted] = rasters_.emplace(key, std::move(entry));
-    return pos->second.raster;
+std::shared_ptr<PictureCache::Job> PictureCache::takeJob(const Key& key) {
+    auto it = jobs_.find(key);
+    if (it == jobs_.end()) return nullptr;
+    std::shared_ptr<Job> job = it->second;
+    jobs_.erase(it);
+    jobBytes_ -= std::min(jobBytes_, job->bytes);
+    std::unique_lock lk(worker_->mu);
+    if (!job->started) {
+        std::erase(worker_->queue, job);
+        return job;
+    }
+    worker_->finished.wait(lk, [&] { return job->done; });
+    return job;
+}
+
+void PictureCache::prefetch(const std::string& path, double scale, bool exact, bool urgent) {
+    const Key key = keyOf(path, scale, exact);
+    if (rasters_.count(key) || jobs_.count(key)) return;
+    std::string file;
+    Rectangle box;
+    if (auto it = documents_.find(path); it != documents_.end()) {
+        if (!it->second.readable) return;
+        box = it->second.box;
+        file = resolve(path);
+    } else {
+        // Not opened here yet: the worker reads it; the size is the first raster's guess.
+        file = resolve(path);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(file, ec)) return;
+    }
+    auto job = std::make_shared<Job>();
+    job->key = key;
+    job->path = path;
+    job->file = std::move(file);
+    job->q = exact ? exactScale(scale) : stepScale(level(scale));
+    job->urgent = urgent;
+    if (!box.isEmpty()) {
+        const Size s = sizeFor(box, job->q);
+        job->bytes = static_cast<std::size_t>(s.w) * s.h * 4;
+        if (!makeRoomForPrefetch(job->bytes, urgent ? 1 : kRecentFrames)) return;
+    }
+    if (!worker_) worker_ = std::make_unique<Worker>();
+    jobs_.emplace(key, job);
+    jobBytes_ += job->bytes;
+    {
+        std::lock_guard lk(worker_->mu);
+        if (urgent)
+            worker_->queue.push_front(job);
+        else
+            worker_->queue.push_back(job);
+    }
+    worker_->wake.notify_one();
+}
+
+bool PictureCache::pending(const std::string& path, double scale, bool exact) const {
+    return jobs_.count(keyOf(path, scale, exact)) != 0;
+}
+
+void PictureCache::collect() {
+    if (jobs_.empty()) return;
+    std::vector<std::shared_ptr<Job>> finished;
+    {
+        std::lock_guard lk(worker_->mu);
+        for (auto it = jobs_.begin(); it != jobs_.end();) {
+            if (it->second->done) {
+                finished.push_back(it->second);
+                jobBytes_ -= std::min(jobBytes_, it->second->bytes);
+                it = jobs_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const auto& job : finished) {
+        if (!job->readable) continue;
+        // The picture's box is known now without opening it here.
+        documents_.try_emplace(job->path, Document{nullptr, job->box, true});
+        Made& made = job->made;
+        if (made.status != CAIRO_STATUS_SUCCESS || !made.error.empty()) continue;  // drawn here when needed
+        const std::size_t bytes = static_cast<std::size_t>(made.size.w) * made.size.h * 4;
+        if (!makeRoomForPrefetch(bytes, job->urgent ? 1 : kRecentFrames)) continue;
+        auto raster = std::make_shared<Raster>(Raster{shareSurface(made.surface.release()), made.size.q,
+                                                      std::get<1>(job->key), job->q, job->box, made.opaque});
+        markDrawn(*raster);
+        ++renders_;
+        ++prefetched_;
+        bytes_ += bytes;
+        rasters_.emplace(job->key, Entry{raster, bytes});
+    }
+}
+
+void PictureCache::settle() {
+    if (!worker_) return;
+    {
+        std::unique_lock lk(worker_->mu);
+        worker_->finished.wait(lk, [&] {
+            return std::all_of(jobs_.begin(), jobs_.end(), [](const auto& kv) { return kv.second->done; });
+        });
+    }
+    collect();
 }
 
 const PictureCache::Raster* PictureCache::cached(const std::string& path, double scale) const {
-    auto it = rasters_.find(std::make_pair(path, level(scale)));
+    auto it = rasters_.find(keyOf(path, scale, false));
+    return it == rasters_.end() ? nullptr : it->second.raster.get();
+}
+
+const PictureCache::Raster* PictureCache::cachedExact(const std::string& path, double scale) const {
+    auto it = rasters_.find(keyOf(path, scale, true));
     return it == rasters_.end() ? nullptr : it->second.raster.get();
 }
 
@@ -152,12 +415,27 @@ void PictureCache::evictOver(std::size_t budget) {
     }
 }
 
+bool PictureCache::makeRoomForPrefetch(std::size_t bytes, std::uint64_t recentFrames) {
+    if (bytes > budget_) return false;
+    while (bytes_ + jobBytes_ + bytes > budget_) {
+        auto oldest = rasters_.end();
+        for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
+            if (it->second.raster->frame + recentFrames > frame_) continue;
+            if (oldest == rasters_.end() || it->second.raster->lastUse < oldest->second.raster->lastUse) oldest = it;
+        }
+        if (oldest == rasters_.end()) return false;
+        bytes_ -= oldest->second.bytes;
+        rasters_.erase(oldest);
+    }
+    return true;
+}
+
 int PictureCache::alphaAt(const std::string& path, double x, double y) {
     const Raster* r = nullptr;
     // Any raster of the picture will do; the sharpest is the best answer.
-    for (auto it = rasters_.lower_bound({path, level(kMinScale)}); it != rasters_.end() && it->first.first == path;
+    for (auto it = rasters_.lower_bound(Key{path, false, INT64_MIN}); it != rasters_.end() && std::get<0>(it->first) == path;
          ++it)
-        r = it->second.raster.get();
+        if (!r || it->second.raster->scale > r->scale) r = it->second.raster.get();
     if (!r) r = raster(path, 1);
     if (!r) return 0;
     if (!r->box.contains(x, y)) return 0;

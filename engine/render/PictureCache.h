@@ -1,6 +1,10 @@
 #pragma once
-// SVG pictures rasterised through librsvg once per (picture, quantised scale) and kept:
-// drawing a picture is then a bitmap blit, never an SVG render per frame.
+// SVG pictures rasterised through librsvg once per (picture, scale) and kept: drawing a
+// picture is then a bitmap blit, never an SVG render per frame. A picture at rest is drawn
+// from a raster made at its exact scale; one whose scale is animating from rasters at steps
+// of 2^(1/4), so a tween reuses a few. Rasters can be asked for ahead of need: a worker thread
+// makes them while frames go on, and whoever needs one that is still being made waits for it,
+// so what is drawn never depends on the worker's speed.
 
 #include <cairo.h>
 
@@ -10,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "engine/display/Geometry.h"
@@ -24,7 +29,9 @@ public:
     // A picture drawn at `scale`: pixel (0, 0) is the intrinsic box's top-left corner.
     struct Raster {
         SharedSurface surface;
-        double scale = 1;  // the quantised scale it was drawn at
+        double scale = 1;  // the scale it was drawn at (a very large one is drawn smaller)
+        bool exact = false;  // made at the asked scale rather than at a step above it
+        double asked = 1;    // the scale asked for: exactScale() or quantize() of the request
         Rectangle box;     // the intrinsic box, in picture units
         bool opaque = false;  // every pixel fully opaque
         // The cache's own record of when it was last drawn (see markDrawn).
@@ -55,6 +62,20 @@ public:
     const Raster* raster(const std::string& path, double scale);
     // raster(), shared, for a drawer to keep.
     Held hold(const std::string& path, double scale);
+    // The raster made at `scale` itself (rounded to 1/65536), for a picture at rest.
+    Held holdExact(const std::string& path, double scale);
+    // Has the worker make the raster hold() (or, with `exact`, holdExact()) would give, unless
+    // it is made or on its way. Only as much as fits the budget beside what the last
+    // kRecentFrames frames drew is asked for (an urgent one may push out all but what the last
+    // frame drew); the rest is left to be made when drawn.
+    // An `urgent` one (needed within a few frames) goes before those asked for in case.
+    void prefetch(const std::string& path, double scale, bool exact, bool urgent = false);
+    // Whether that raster is asked for and not yet taken into the cache.
+    bool pending(const std::string& path, double scale, bool exact) const;
+    // Takes what the worker has finished into the cache (beginFrame does it too).
+    void collect();
+    // Waits until the worker has made everything asked for, then collects it.
+    void settle();
     // A kept raster drawn again: it counts as recently drawn, like a call of raster().
     void markDrawn(const Raster& r) {
         r.lastUse = ++clock_;
@@ -64,47 +85,76 @@ public:
     // The raster `raster(path, scale)` would give when it is already made; null otherwise.
     // Nothing is rasterised and nothing counts as drawn.
     const Raster* cached(const std::string& path, double scale) const;
+    const Raster* cachedExact(const std::string& path, double scale) const;
 
     // Alpha (0–255) of the picture at a point of its intrinsic box, read from a cached
     // raster (one at scale 1 is made when none is cached). 0 outside or when unreadable.
     int alphaAt(const std::string& path, double x, double y);
 
     // Scales are rounded up to steps of 2^(1/4), so a tween of scale reuses a few rasters.
+    static constexpr double kStep = 1.189207115002721;  // 2^(1/4)
     static double quantize(double scale);
     // The step a scale falls in: two scales share a raster when their steps are equal.
     static int level(double scale);
+    // The scale an exact raster is made at: `scale` clamped and rounded to 1/65536.
+    static double exactScale(double scale);
+    // Rasters drawn within this many frames are never pushed out to make room for a prefetch.
+    static constexpr std::uint64_t kRecentFrames = 90;
 
     // A new frame starts: what it draws is kept even past the budget until it ends, so a
     // frame never rasterises a picture twice; older rasters go least recently drawn first.
-    void beginFrame() { ++frame_; }
+    void beginFrame() {
+        ++frame_;
+        collect();
+    }
 
     std::size_t bytes() const { return bytes_; }
     std::size_t budget() const { return budget_; }
     std::size_t rasterCount() const { return rasters_.size(); }
     // How many SVG renders ran (tests check that drawing again does not render again).
     std::uint64_t renderCount() const { return renders_; }
+    // How many of them the worker ran.
+    std::uint64_t prefetchCount() const { return prefetched_; }
     void clear();
 
 private:
+    // A picture's box; the handle is opened when it is first drawn here.
     struct Document {
         RsvgHandle* handle = nullptr;
         Rectangle box;
+        bool readable = false;
     };
     struct Entry {
         std::shared_ptr<Raster> raster;
         std::size_t bytes = 0;
     };
+    // (path, exact, step): a stepped raster's step is its level, an exact one's its scale in 1/65536.
+    using Key = std::tuple<std::string, bool, std::int64_t>;
+    struct Job;
+    struct Worker;
 
-    Document* document(const std::string& path);
+    // Null when the picture can't be read.
+    Document* document(const std::string& path, bool withHandle);
     std::string resolve(const std::string& path) const;
     void evictOver(std::size_t budget);
+    // Room for `bytes` more by letting go rasters not drawn in the last `recentFrames` frames;
+    // false when there is none.
+    bool makeRoomForPrefetch(std::size_t bytes, std::uint64_t recentFrames);
+    static Key keyOf(const std::string& path, double scale, bool exact);
+    Held holdKey(const Key& key, const std::string& path, double scale, bool exact);
+    Held adopt(const Key& key, std::shared_ptr<Raster> raster, std::size_t bytes);
+    std::shared_ptr<Job> takeJob(const Key& key);
 
     std::string root_;
     std::size_t budget_;
     std::size_t bytes_ = 0;
-    std::uint64_t clock_ = 0, renders_ = 0, frame_ = 0;
+    std::uint64_t clock_ = 0, renders_ = 0, frame_ = 0, prefetched_ = 0;
     std::map<std::string, Document> documents_;
-    std::map<std::pair<std::string, int>, Entry> rasters_;
+    std::map<Key, Entry> rasters_;
+    // Asked of the worker and not yet collected, with the bytes they will take.
+    std::map<Key, std::shared_ptr<Job>> jobs_;
+    std::size_t jobBytes_ = 0;
+    std::unique_ptr<Worker> worker_;
 };
 
 }  // namespace engine

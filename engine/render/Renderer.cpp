@@ -5,6 +5,7 @@
 
 #include "engine/display/Bitmap.h"
 #include "engine/display/Graphics.h"
+#include "engine/display/MovieClip.h"
 #include "engine/display/Picture.h"
 #include "engine/display/Shape.h"
 #include "engine/display/SimpleButton.h"
@@ -102,6 +103,16 @@ Renderer::Renderer(PictureCache& pictures) : pictures_(pictures) {
 }
 Renderer::~Renderer() = default;
 
+namespace {
+// The scale a picture of its own size is drawn at through `m`.
+double scaleThrough(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
+}  // namespace
+
+bool Renderer::atRest(const DisplayObject& obj) {
+    const std::uint64_t changed = obj.scaleStillSince();
+    return changed == 0 || DisplayObject::clock() >= changed + kSettleTicks + kUpgradeTicks;
+}
+
 // --- entry points ---------------------------------------------------------------------
 
 void Renderer::draw(cairo_t* cr, const DisplayObject& root, const Matrix& toDevice, const ColorTransform& ct,
@@ -132,8 +143,10 @@ bool Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uin
     double sx = stage.stageWidth() > 0 ? w / stage.stageWidth() : 1;
     double sy = stage.stageHeight() > 0 ? h / stage.stageHeight() : 1;
     filterScale_ = std::sqrt(sx * sy);
+    awaitRest(w, h);  // all of the frame is drawn
     pictures_.beginFrame();
     const Matrix toDevice = Matrix::scaling(sx, sy);
+    lastToDevice_ = toDevice;
     FramePlan plan;
     plan.build(stage, toDevice, w, h, filterScale_, coverTest_);
     lastFrameStatus_ = drawStage(stage, target, background, toDevice, plan, nullptr);
@@ -178,8 +191,9 @@ cairo_status_t Renderer::drawStage(const Stage& stage, cairo_surface_t* target, 
 
 bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std::uint32_t background) {
     int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    const std::vector<FramePlan::Box> due = awaitRest(w, h);
     if (drewOnce_ && &stage == lastStage_ && stage.revision() == lastRevision_ && target == lastTarget_ &&
-        w == lastW_ && h == lastH_ && background == lastBackground_)
+        w == lastW_ && h == lastH_ && background == lastBackground_ && due.empty())
         return false;
     const bool sameTarget = drewOnce_ && target == lastTarget_ && &stage == lastStage_ && w == lastW_ &&
                             h == lastH_ && background == lastBackground_;
@@ -195,12 +209,18 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     double sy = stage.stageHeight() > 0 ? h / stage.stageHeight() : 1;
     filterScale_ = std::sqrt(sx * sy);
     const Matrix toDevice = Matrix::scaling(sx, sy);
+    lastToDevice_ = toDevice;
     planned_.build(stage, toDevice, w, h, filterScale_, coverTest_, sameTarget ? &drawnPlan_ : nullptr);
     // At most this many separate areas are drawn; more are merged.
     constexpr std::size_t kMaxAreas = 4;
     bool whole = !sameTarget;
     std::vector<FramePlan::Box> areas;
     if (!whole) areas = planned_.changedSince(drawnPlan_, kMaxAreas, whole);
+    if (!whole && !due.empty()) {
+        // Pictures that came to rest are drawn again with their exact rasters.
+        areas.insert(areas.end(), due.begin(), due.end());
+        mergeAreas(areas, kMaxAreas);
+    }
     if (!whole && areas.empty()) {
         // Something changed that shows nowhere (off stage, under a cover): the frame stands.
         std::swap(planned_, drawnPlan_);
@@ -227,6 +247,43 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     return true;
 }
 
+std::vector<FramePlan::Box> Renderer::awaitRest(int w, int h) {
+    std::vector<FramePlan::Box> due;
+    if (awaiting_.empty()) return due;
+    const std::uint64_t now = DisplayObject::clock();
+    for (auto it = awaiting_.begin(); it != awaiting_.end();) {
+        Awaiting& a = it->second;
+        if (now >= a.restAt && !a.asked) {
+            pictures_.prefetch(a.file, a.scale, true, true);
+            a.asked = true;
+        }
+        if (now < a.exactAt) {
+            ++it;
+            continue;
+        }
+        const FramePlan::Box b{std::max(0, a.box.x0), std::max(0, a.box.y0), std::min(w, a.box.x1), std::min(h, a.box.y1)};
+        if (!b.empty() && std::none_of(due.begin(), due.end(), [&](const FramePlan::Box& d) { return b.inside(d); }))
+            due.push_back(b);
+        it = awaiting_.erase(it);
+    }
+    return due;
+}
+
+void Renderer::mergeAreas(std::vector<FramePlan::Box>& areas, std::size_t maxAreas) {
+    // The two whose union adds the least goes first, until few enough are left.
+    while (areas.size() > std::max<std::size_t>(1, maxAreas)) {
+        std::size_t bi = 0, bj = 1;
+        long best = -1;
+        for (std::size_t i = 0; i < areas.size(); ++i)
+            for (std::size_t j = i + 1; j < areas.size(); ++j) {
+                const long grown = areas[i].unite(areas[j]).area() - areas[i].area() - areas[j].area();
+                if (best < 0 || grown < best) best = grown, bi = i, bj = j;
+            }
+        areas[bi] = areas[bi].unite(areas[bj]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
+    }
+}
+
 void Renderer::drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
                             const ColorTransform* colorTransform, bool smoothing) {
     if (target.width() <= 0 || target.height() <= 0 || target.pixels().empty()) return;
@@ -234,6 +291,8 @@ void Renderer::drawToBitmap(BitmapData& target, const DisplayObject& source, con
     const std::vector<std::uint32_t> before = target.pixels();
     double savedScale = filterScale_;
     filterScale_ = 1;
+    const bool savedInDraw = inBitmapDraw_;
+    inBitmapDraw_ = true;
     for (int attempt = 0; attempt < 2; ++attempt) {
         SurfacePtr surface(cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(target.data()),
                                                                CAIRO_FORMAT_ARGB32, target.width(), target.height(),
@@ -250,6 +309,7 @@ void Renderer::drawToBitmap(BitmapData& target, const DisplayObject& source, con
         std::copy(before.begin(), before.end(), target.pixels().begin());
     }
     filterScale_ = savedScale;
+    inBitmapDraw_ = savedInDraw;
     target.markChanged();
 }
 
@@ -270,6 +330,7 @@ void Renderer::collectGarbage() {
     std::erase_if(filtered_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(vectors_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(pictureEntries_, [](const auto& kv) { return kv.second.owner.gone(); });
+    std::erase_if(clipMarks_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(bitmaps_, [](const auto& kv) { return kv.second.owner.expired(); });
     // Tinted copies are cheap to make again and may belong to objects that are gone.
     tints_.clear();
@@ -281,8 +342,12 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& par
                         const ColorTransform& parentCt) {
     if (!obj.visible() || obj.isMask()) return;
     // Under an opaque leaf: left out whole, unless only a sprite's own drawing is covered.
-    if (skipped(obj) && (!obj.filters().empty() || obj.mask() || !dynamic_cast<const DisplayObjectContainer*>(&obj)))
+    if (skipped(obj) && (!obj.filters().empty() || obj.mask() || !dynamic_cast<const DisplayObjectContainer*>(&obj))) {
+        // What a cover hides now (a screen behind the fade) shows soon: its raster is made ahead.
+        if (auto* pic = dynamic_cast<const Picture*>(&obj); pic && obj.filters().empty() && !obj.mask() && atRest(obj))
+            pictures_.prefetch(pic->file().string(), scaleThrough(obj.localMatrix().then(parentToDevice)), true);
         return;
+    }
     Matrix m = obj.localMatrix().then(parentToDevice);
     if (!DrawGuard::drawable(m) || !DrawGuard::finite(obj.alpha()) || !DrawGuard::finite(obj.colorTransform())) {
         // Exactly zero scale is an ordinary sight (a tween's start); only the odd cases are logged.
@@ -309,6 +374,8 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& par
 
 void Renderer::drawContent(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const ColorTransform& ct) {
     if (auto* sprite = dynamic_cast<const Sprite*>(&obj)) {
+        if (!inBitmapDraw_)
+            if (auto* clip = dynamic_cast<const MovieClip*>(sprite)) prefetchFrames(*clip, m);
         if (!skipped(obj)) drawGraphics(cr, obj, sprite->graphics(), m, ct);
     } else if (auto* shape = dynamic_cast<const Shape*>(&obj)) {
         drawGraphics(cr, obj, shape->graphics(), m, ct);
@@ -328,6 +395,42 @@ void Renderer::drawContent(cairo_t* cr, const DisplayObject& obj, const Matrix& 
     }
     if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj))
         for (const auto& child : container->children()) drawNode(cr, *child, m, ct);
+}
+
+// --- pictures asked for ahead of need ---------------------------------------------------
+
+void Renderer::prefetch(const DisplayObject& obj) { prefetchTree(obj, obj.concatenatedMatrix().then(lastToDevice_)); }
+
+void Renderer::prefetchTree(const DisplayObject& obj, const Matrix& m) {
+    if (auto* pic = dynamic_cast<const Picture*>(&obj)) {
+        // A picture's box is its intrinsic box: no need to read the file here.
+        pictures_.prefetch(pic->file().string(), scaleThrough(m), true);
+        return;
+    }
+    if (auto* button = dynamic_cast<const SimpleButton*>(&obj)) {
+        if (auto state = button->currentStateObject()) prefetchTree(*state, state->localMatrix().then(m));
+        return;
+    }
+    if (auto* clip = dynamic_cast<const MovieClip*>(&obj)) prefetchFrames(*clip, m);
+    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj))
+        for (const auto& child : container->children()) prefetchTree(*child, child->localMatrix().then(m));
+}
+
+void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m) {
+    const auto& def = clip.definition();
+    if (!def || def->totalFrames <= 1 || !atRest(clip)) return;
+    // Once for each scale the clip shows at.
+    const double scale = PictureCache::exactScale(scaleThrough(m));
+    ClipMark& mark = clipMarks_[&clip];
+    if (mark.owner.is(clip) && mark.scale == scale) return;
+    mark.owner.set(clip);
+    mark.scale = scale;
+    for (const Placement& p : def->placements) {
+        if (p.content.kind != PlacedContent::Kind::Picture || p.content.picture.empty()) continue;
+        Matrix local = Matrix::scaling(p.scaleX, p.scaleY);
+        if (p.rotation != 0) local = local.then(Matrix::rotationDeg(p.rotation));
+        pictures_.prefetch(p.content.picture, scaleThrough(local.then(m)), true);
+    }
 }
 
 bool Renderer::culled(cairo_t*, const Rectangle& local, const Matrix& m) const {
@@ -582,37 +685,57 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
     }
     if (box.isEmpty() || culled(cr, box, m)) return;
     PictureEntry& e = pictureEntries_[&pic];
-    PictureCache::Held raster;
-    if (!e.intrinsic.isEmpty() && e.owner.is(pic) && e.file == pic.file().native() &&
-        PictureCache::level(pictureScale(pic, e.intrinsic, m)) == e.level) {
-        raster = e.raster.lock();
-        if (raster) pictures_.markDrawn(*raster);
-    }
-    if (!raster) {
-        const std::string file = pic.file().string();
+    const std::string file = pic.file().string();
+    if (e.intrinsic.isEmpty() || !e.owner.is(pic) || e.file != pic.file().native()) {
         std::optional<Rectangle> intrinsic = pictures_.intrinsicBox(file);
         if (!intrinsic || intrinsic->isEmpty()) return;
-        const double scale = pictureScale(pic, *intrinsic, m);
-        raster = pictures_.hold(file, scale);
-        if (!raster) return;
+        e = PictureEntry{};
         e.owner.set(pic);
         e.file = pic.file().native();
         e.intrinsic = *intrinsic;
-        e.level = PictureCache::level(scale);
-        e.raster = raster;
     }
-    const Rectangle& intrinsic = e.intrinsic;
-    double fx = box.width / intrinsic.width, fy = box.height / intrinsic.height;
+    const double scale = pictureScale(pic, e.intrinsic, m);
+    const std::uint64_t changed = pic.scaleStillSince();
+    // A BitmapData.draw is made once: always from the exact raster.
+    const bool still = inBitmapDraw_ || atRest(pic);
+    PictureCache::Held raster = e.raster.lock();
+    if (still) {
+        if (!raster || !raster->exact || raster->asked != PictureCache::exactScale(scale))
+            raster = pictures_.holdExact(file, scale);
+    } else {
+        if (!raster || raster->exact || raster->asked != PictureCache::quantize(scale)) raster = pictures_.hold(file, scale);
+        // The step the tween is heading for is made ahead.
+        if (e.scale > 0 && scale != e.scale) {
+            const double ahead = scale > e.scale ? PictureCache::kStep : 1 / PictureCache::kStep;
+            pictures_.prefetch(file, PictureCache::quantize(scale) * ahead, false, true);
+        }
+        const Rectangle device = m.applyBox(box);
+        Awaiting& a = awaiting_[&pic];
+        a = Awaiting{changed + kSettleTicks, changed + kSettleTicks + kUpgradeTicks, file, scale, false,
+                     {static_cast<int>(std::floor(device.x)) - 1, static_cast<int>(std::floor(device.y)) - 1,
+                      static_cast<int>(std::ceil(device.right())) + 1, static_cast<int>(std::ceil(device.bottom())) + 1}};
+    }
+    e.scale = scale;
+    if (!raster) return;
+    pictures_.markDrawn(*raster);
+    e.raster = raster;
+    const double fx = box.width / e.intrinsic.width, fy = box.height / e.intrinsic.height;
     SharedSurface keep = raster->surface;
     Matrix toDevice = Matrix::scaling(fx / raster->scale, fy / raster->scale)
-                          .then(Matrix::translation(box.x - intrinsic.x * fx, box.y - intrinsic.y * fy))
+                          .then(Matrix::translation(box.x - e.intrinsic.x * fx, box.y - e.intrinsic.y * fy))
                           .then(m);
     if (!DrawGuard::drawable(toDevice)) {
         DrawGuard::skipped(Kind::Picture);
         return;
     }
-    paintSurface(cr, keep.get(), toDevice, ct, CAIRO_FILTER_BILINEAR, &pic,
-                 reinterpret_cast<std::uintptr_t>(keep.get()), keep);
+    cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
+    // A raster made at the scale it shows at: copied at whole pixels, nothing resampled.
+    constexpr double kSame = 1e-4;
+    if (toDevice.b == 0 && toDevice.c == 0 && std::fabs(toDevice.a - 1) < kSame && std::fabs(toDevice.d - 1) < kSame) {
+        toDevice = Matrix::translation(std::round(toDevice.tx), std::round(toDevice.ty));
+        filter = CAIRO_FILTER_NEAREST;
+    }
+    paintSurface(cr, keep.get(), toDevice, ct, filter, &pic, reinterpret_cast<std::uintptr_t>(keep.get()), keep);
 }
 
 std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct) {
@@ -630,7 +753,9 @@ std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const 
         const std::string file = pic->file().string();
         std::optional<Rectangle> intrinsic = pictures_.intrinsicBox(file);
         if (!intrinsic || intrinsic->isEmpty()) return none;
-        const PictureCache::Raster* raster = pictures_.cached(file, pictureScale(*pic, *intrinsic, m));
+        const double scale = pictureScale(*pic, *intrinsic, m);
+        const PictureCache::Raster* raster = pictures_.cachedExact(file, scale);
+        if (!raster) raster = pictures_.cached(file, scale);
         if (!raster) return std::nullopt;
         return raster->opaque ? inner(pic->box()) : none;
     }

@@ -28,6 +28,7 @@
 namespace engine {
 
 class Bitmap;
+class MovieClip;
 class Picture;
 class Stage;
 class TextField;
@@ -87,6 +88,18 @@ public:
 
     static bool writePng(cairo_surface_t* surface, const std::string& path);
 
+    // A picture whose scale (or an ancestor's) changed lately is drawn from stepped rasters, so a
+    // tween reuses a few; kSettleTicks after the last change the worker is asked for its exact
+    // raster, and kUpgradeTicks later it is drawn from that one. Both follow the display tree's
+    // clock, so every renderer draws a picture from the same raster at the same tick.
+    static constexpr std::uint64_t kSettleTicks = 3, kUpgradeTicks = 3;
+
+    // Has the picture cache's worker make, ahead of need, the rasters `obj` (with its hidden
+    // children and the pictures of every frame of its clips) will be drawn from when it shows
+    // where it stands, on a stage drawn as the last stage frame was; an object off stage
+    // counts as a child of the stage. Clips drawn in stage frames get this for their frames.
+    void prefetch(const DisplayObject& obj);
+
 private:
     struct PathOp {
         enum Kind : std::uint8_t { Move, Line, Cubic, Close } kind;
@@ -124,8 +137,20 @@ private:
         Owner owner;
         std::string file;
         Rectangle intrinsic;
-        int level = 0;
+        double scale = 0;  // last drawn at (which way a tween goes)
         std::weak_ptr<const PictureCache::Raster> raster;
+    };
+    struct Awaiting {
+        std::uint64_t restAt = 0, exactAt = 0;
+        std::string file;
+        double scale = 1;
+        bool asked = false;
+        FramePlan::Box box;
+    };
+    // The scale a clip's frames were last asked for at.
+    struct ClipMark {
+        Owner owner;
+        double scale = 0;
     };
     struct TintEntry {
         cairo_surface_t* source = nullptr;
@@ -170,6 +195,15 @@ private:
                       cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep = {});
     void flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct, const GraphicsCommand* fill);
     bool culled(cairo_t* cr, const Rectangle& local, const Matrix& m) const;
+    // Whether the scale `obj` is drawn at has been still long enough for exact rasters.
+    static bool atRest(const DisplayObject& obj);
+    void prefetchTree(const DisplayObject& obj, const Matrix& m);
+    void prefetchFrames(const MovieClip& clip, const Matrix& m);
+    // Asks the worker for the exact rasters of pictures that came to rest; gives the device
+    // areas (within w × h) of those now due to be drawn from them.
+    std::vector<FramePlan::Box> awaitRest(int w, int h);
+    // Merges boxes of `areas` until at most `maxAreas` are left.
+    static void mergeAreas(std::vector<FramePlan::Box>& areas, std::size_t maxAreas);
     // Stage frames: draws `plan`'s frame in `areas` of the target (all of it when null).
     cairo_status_t drawStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background, const Matrix& toDevice,
                              const FramePlan& plan, const std::vector<FramePlan::Box>* areas);
@@ -183,8 +217,12 @@ private:
     PictureCache& pictures_;
     Rectangle clip_;  // device area being drawn
     bool forceSmoothing_ = false;
+    bool inBitmapDraw_ = false;
     double filterScale_ = 1;
     std::uint64_t frames_ = 0, filterRenders_ = 0;
+    std::unordered_map<const void*, Awaiting> awaiting_;
+    std::unordered_map<const void*, ClipMark> clipMarks_;
+    Matrix lastToDevice_;
     std::uint64_t lastRevision_ = 0;
     cairo_surface_t* lastTarget_ = nullptr;
     const Stage* lastStage_ = nullptr;

@@ -8,6 +8,7 @@
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/host/FrameLoop.h"
+#include "engine/render/Render.h"
 #include "engine/library/Library.h"
 #include "src/ads/AdMobAsV3.h"
 #include "src/shell/main.h"
@@ -136,6 +137,10 @@ void LeaveUi::onRemovedFromStage(engine::Event& event) {
     if (event.target() != this) return;
     setVisible(false);
     adBanner(true);
+}
+
+void LeaveUi::prepare() {
+    engine::Render::renderer().prefetch(*this);
 }
 
 void LeaveUi::addOnTop() {

@@ -61,6 +61,9 @@ public:
     // The sheet under the panels that covers the stage.
     static constexpr const char* BLOCKER = "blocker";
 
+    // Has the panels' pictures made ahead, so the overlay shows at once when focus goes.
+    void prepare();
+
 private:
     void onKeyDown(engine::Event& event);
     void onDeactivate(engine::Event& event);

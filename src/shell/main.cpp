@@ -85,13 +85,13 @@ void setHidden(const std::shared_ptr<engine::DisplayObject>& object) {
 
 main::main() {
     addFrameScript(1, [this] { frame1(); });
-    addFrameScript(2, [this] { frame2(); });
-    addFrameScript(3, [this] { frame3(); });
-    addFrameScript(5, [this] { frame5(); });
-    addFrameScript(4, [this] { frameSpa(); });
-    addFrameScript(6, [this] { frame6(); });
-    addFrameScript(7, [this] { frameSpa(); });
-    addFrameScript(8, [this] { frame8(); });
+    addFrameScript(2, [this] { prepareOverlay(); frame2(); });
+    addFrameScript(3, [this] { prepareOverlay(); frame3(); });
+    addFrameScript(5, [this] { prepareOverlay(); frame5(); });
+    addFrameScript(4, [this] { prepareOverlay(); frameSpa(); });
+    addFrameScript(6, [this] { prepareOverlay(); frame6(); });
+    addFrameScript(7, [this] { prepareOverlay(); frameSpa(); });
+    addFrameScript(8, [this] { prepareOverlay(); frame8(); });
 
     // The mask covers the design stage at the root's origin and lets every tap through.
     mask_ = std::make_shared<engine::Sprite>();
@@ -426,7 +426,12 @@ void main::onHome(Event&) {
 
 // ---------------------------------------------------------------- navigation
 
+void main::prepareOverlay() {
+    if (leaveui) leaveui->prepare();
+}
+
 void main::addGameContent(const std::string& name) {
+    prepareOverlay();
     // The mask fades over every change; a later call restarts the fade, but the removal
     // each call schedules still comes two seconds after that call.
     addChild(mask_);

@@ -85,6 +85,9 @@ public:
     // --- navigation ---
     // Builds the screen "code." + name into gameLayer under the black mask's fade.
     void addGameContent(const std::string& name);
+    // Every screen change has the pause overlay's pictures made ahead (the screen's own may
+    // have pushed them out of the cache).
+    void prepareOverlay();
     void playpagefun();
     void choosepagefun();
     void nextnew();

@@ -9,6 +9,7 @@
 #include "engine/display/KeyboardEvent.h"
 #include "engine/display/Stage.h"
 #include "engine/host/FrameLoop.h"
+#include "engine/render/Render.h"
 #include "src/shell/LeaveUi.h"
 #include "src/shell/main.h"
 #include "tests/overlay/OverlayFixture.h"
@@ -109,6 +110,22 @@ INSTANTIATE_TEST_SUITE_P(Flags, Deactivation,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // --- the resume panel ----------------------------------------------------------------------
+
+TEST_F(LeaveUiTest, ItsPicturesAreMadeAheadSoPausingRastersNothing) {
+    toStartScreen();
+    auto& pictures = engine::Render::pictures();
+    engine::SurfacePtr frame = engine::makeImageSurface(1280, 768);
+    auto& stage = static_cast<const engine::Stage&>(game->stage());
+    engine::Render::renderer().renderStage(stage, frame.get());
+    pictures.settle();
+    const std::string panel = (GameHarness::assetRoot() / "pictures/overlay/resume_panel.svg").string();
+    EXPECT_TRUE(pictures.cachedExact(panel, 1.52)) << "made when the start screen came";
+    const auto renders = pictures.renderCount();
+    focus(false);
+    ASSERT_TRUE(overlayShown());
+    engine::Render::renderer().renderStage(stage, frame.get());
+    EXPECT_EQ(pictures.renderCount(), renders) << "the overlay's first frame made no raster";
+}
 
 TEST_F(LeaveUiTest, ActivationLeavesThePanelAndATapClosesItAndTurnsSoundOn) {
     toStartScreen();

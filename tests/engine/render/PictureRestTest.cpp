@@ -1,0 +1,185 @@
+// Pictures drawn from rasters made ahead by the cache's worker, and from stepped rasters while
+// their scale moves then exact ones once it rests.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/display/Picture.h"
+#include "engine/display/Stage.h"
+#include "engine/render/PictureCache.h"
+#include "engine/render/Renderer.h"
+
+namespace engine {
+namespace {
+
+// Bytes of two surfaces of one size, compared; the largest channel difference.
+int worstDifference(cairo_surface_t* a, cairo_surface_t* b) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int w = cairo_image_surface_get_width(a), h = cairo_image_surface_get_height(a);
+    if (w != cairo_image_surface_get_width(b) || h != cairo_image_surface_get_height(b)) return 256;
+    int worst = 0;
+    for (int y = 0; y < h; ++y) {
+        const unsigned char* ra = cairo_image_surface_get_data(a) + y * cairo_image_surface_get_stride(a);
+        const unsigned char* rb = cairo_image_surface_get_data(b) + y * cairo_image_surface_get_stride(b);
+        for (int x = 0; x < w * 4; ++x) worst = std::max(worst, std::abs(int(ra[x]) - int(rb[x])));
+    }
+    return worst;
+}
+
+class PictureRest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("vay-rest-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(dir_);
+        // Soft edges everywhere, so a raster resampled from another scale differs from an exact one.
+        std::ofstream(dir_ / "ring.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="40">)"
+                                            R"(<ellipse cx="30" cy="20" rx="27" ry="17" fill="none" stroke="#2060c0")"
+                                            R"( stroke-width="3"/><circle cx="30" cy="20" r="6" fill="#c02060"/></svg>)";
+        path_ = (dir_ / "ring.svg").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_;
+    std::string path_;
+};
+
+TEST_F(PictureRest, ARasterMadeAheadIsTheOneThatWouldBeDrawnHere) {
+    PictureCache ahead, here;
+    for (double scale : {0.7, 1.0, 1.37}) {
+        SCOPED_TRACE(scale);
+        ahead.prefetch(path_, scale, true);
+        EXPECT_TRUE(ahead.pending(path_, scale, true));
+        ahead.settle();
+        EXPECT_FALSE(ahead.pending(path_, scale, true));
+        const PictureCache::Raster* made = ahead.cachedExact(path_, scale);
+        ASSERT_TRUE(made);
+        PictureCache::Held drawn = here.holdExact(path_, scale);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(made->scale, drawn->scale);
+        EXPECT_EQ(worstDifference(made->surface.get(), drawn->surface.get()), 0);
+    }
+    EXPECT_EQ(ahead.prefetchCount(), 3u);
+    // Asked for while on its way, a raster is waited for (or made here), never made twice.
+    ahead.prefetch(path_, 2.5, true);
+    EXPECT_TRUE(ahead.holdExact(path_, 2.5));
+    ahead.settle();
+    EXPECT_EQ(ahead.renderCount(), 4u);
+    EXPECT_EQ(ahead.rasterCount(), 4u);
+}
+
+TEST_F(PictureRest, MakingAheadNeverPushesOutWhatWasDrawnLately) {
+    const std::size_t one = 60 * 40 * 4;  // the picture at scale 1
+    PictureCache cache(one * 3 / 2);
+    cache.beginFrame();
+    ASSERT_TRUE(cache.holdExact(path_, 1));
+    cache.prefetch(path_, 1.0 / 1.1, true);  // fits beside it? no: it would push the drawn one out
+    EXPECT_FALSE(cache.pending(path_, 1.0 / 1.1, true));
+    // Drawn long ago, it makes room.
+    for (std::uint64_t f = 0; f < PictureCache::kRecentFrames; ++f) cache.beginFrame();
+    cache.prefetch(path_, 1.0 / 1.1, true);
+    EXPECT_TRUE(cache.pending(path_, 1.0 / 1.1, true));
+    cache.settle();
+    EXPECT_TRUE(cache.cachedExact(path_, 1.0 / 1.1));
+    EXPECT_FALSE(cache.cachedExact(path_, 1));
+    // Unreadable pictures are not asked for.
+    cache.prefetch((dir_ / "missing.svg").string(), 1, true);
+    EXPECT_FALSE(cache.pending((dir_ / "missing.svg").string(), 1, true));
+}
+
+// A 200 × 120 stage drawn 1:1, a frame at a time as the window does.
+class PictureOnStage : public PictureRest {
+protected:
+    void SetUp() override {
+        PictureRest::SetUp();
+        stage_ = std::make_shared<Stage>();
+        stage_->setStageSize(200, 120);
+        window_ = makeImageSurface(200, 120);
+        pic_ = Picture::load(path_);
+        ASSERT_TRUE(pic_);
+        pic_->setX(20);
+        pic_->setY(10);
+        stage_->addChild(pic_);
+    }
+    // One tick: the clock moves, then the window's frame is drawn where something changed.
+    bool tick() {
+        stage_->dispatchEnterFrame();
+        return renderer_.renderIfChanged(*stage_, window_.get());
+    }
+    // The stage drawn whole by another renderer with a cache of its own.
+    int differenceFromAFreshFrame() {
+        PictureCache cache;
+        Renderer fresh(cache);
+        SurfacePtr frame = makeImageSurface(200, 120);
+        fresh.renderStage(*stage_, frame.get());
+        return worstDifference(window_.get(), frame.get());
+    }
+
+    PictureCache pictures_;
+    Renderer renderer_{pictures_};
+    std::shared_ptr<Stage> stage_;
+    SurfacePtr window_;
+    std::shared_ptr<Picture> pic_;
+};
+
+TEST_F(PictureOnStage, AScaleTweenUsesStepsThenTheExactRasterOnceItRests) {
+    tick();
+    EXPECT_TRUE(pictures_.cachedExact(path_, 1)) << "a picture that never moved is drawn exact";
+    for (double s : {1.05, 1.1, 1.15, 1.2, 1.27}) {
+        pic_->setScaleX(s);
+        pic_->setScaleY(s);
+        EXPECT_TRUE(tick());
+        EXPECT_TRUE(pictures_.cached(path_, s)) << s;
+        EXPECT_FALSE(pictures_.cachedExact(path_, s)) << s;
+    }
+    EXPECT_TRUE(pictures_.cached(path_, 1.19)) << "steps of 2^(1/4)";
+    // Nothing changes any more: a frame is still drawn when the picture's exact raster is due.
+    int drawn = 0;
+    for (std::uint64_t t = 0; t < Renderer::kSettleTicks + Renderer::kUpgradeTicks + 2; ++t) drawn += tick();
+    EXPECT_EQ(drawn, 1);
+    EXPECT_TRUE(pictures_.cachedExact(path_, 1.27));
+    EXPECT_GE(pictures_.prefetchCount(), 1u) << "made ahead while the stepped one showed";
+    EXPECT_LE(differenceFromAFreshFrame(), 0);
+    EXPECT_FALSE(tick());
+}
+
+TEST_F(PictureOnStage, MidTweenEveryRendererDrawsTheSamePicture) {
+    tick();
+    pic_->setScaleX(1.3);
+    pic_->setScaleY(1.3);
+    tick();
+    EXPECT_EQ(differenceFromAFreshFrame(), 0) << "the fresh renderer draws the stepped raster too";
+}
+
+TEST_F(PictureOnStage, AnExactRasterIsPutDownAtWholePixelsUnresampled) {
+    stage_->removeChild(pic_);  // set up off stage: not a scale that moves
+    pic_->setScaleX(0.7);
+    pic_->setScaleY(0.7);
+    pic_->setX(20.4);
+    stage_->addChild(pic_);
+    tick();
+    const PictureCache::Raster* r = pictures_.cachedExact(path_, 0.7);
+    ASSERT_TRUE(r);
+    // The window holds the raster's own pixels at (20, 10) over white-less transparency.
+    cairo_surface_flush(window_.get());
+    cairo_surface_t* src = r->surface.get();
+    cairo_surface_flush(src);
+    for (int y = 0; y < cairo_image_surface_get_height(src); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(src); ++x) {
+            const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(src) +
+                                                                   y * cairo_image_surface_get_stride(src));
+            const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(window_.get()) +
+                                                                   (y + 10) * cairo_image_surface_get_stride(window_.get()));
+            if ((a[x] >> 24) != 0xFF) continue;  // only where the picture alone decides the pixel
+            ASSERT_EQ(a[x], b[x + 20]) << x << "," << y;
+        }
+}
+
+}  // namespace
+}  // namespace engine
