@@ -56,6 +56,24 @@ bool alphaOnly(const ColorTransform& t) {
 
 bool invisible(const ColorTransform& t) { return 255 * t.alphaMultiplier + t.alphaOffset <= 0; }
 
+// A whole-pixel move and nothing else: a surface drawn through it lands pixel for pixel.
+bool pixelExact(const Matrix& m) {
+    constexpr double kEps = 1e-9;
+    return std::fabs(m.a - 1) < kEps && std::fabs(m.d - 1) < kEps && std::fabs(m.b) < kEps &&
+           std::fabs(m.c) < kEps && std::fabs(m.tx - std::round(m.tx)) < kEps &&
+           std::fabs(m.ty - std::round(m.ty)) < kEps && std::fabs(m.tx) < 1e8 && std::fabs(m.ty) < 1e8;
+}
+
+// One solid rectangle: cheaper filled live than kept, and its cover is known from its edges.
+const gfx::Rect* solidRect(const Graphics& g) {
+    const auto& cmds = g.commands();
+    if (cmds.size() < 2 || cmds.size() > 3) return nullptr;
+    auto* fill = std::get_if<gfx::BeginFill>(&cmds[0]);
+    auto* rect = std::get_if<gfx::Rect>(&cmds[1]);
+    if (!fill || !rect || (cmds.size() == 3 && !std::holds_alternative<gfx::EndFill>(cmds[2]))) return nullptr;
+    return rect;
+}
+
 inline std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     return (h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2))) * 0x100000001B3ull;
 }
@@ -500,7 +518,8 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix&
 // --- leaves ---------------------------------------------------------------------------
 
 void Renderer::paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, const ColorTransform& ct,
-                            cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep) {
+                            cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep,
+                      bool opaque) {
     cairo_surface_t* source = surface;
     double alpha = 1;
     if (alphaOnly(ct)) {
@@ -537,10 +556,16 @@ void Renderer::paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix&
     cairo_pattern_t* p = cairo_get_source(cr);
     cairo_pattern_set_filter(p, filter);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_NONE);
-    if (alpha >= 1)
+    if (alpha >= 1 && opaque && source == surface && pixelExact(m)) {
+        // Every pixel replaces what is under it: a copy, not a blend.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(source), cairo_image_surface_get_height(source));
+        cairo_fill(cr);
+    } else if (alpha >= 1) {
         cairo_paint(cr);
-    else
+    } else {
         cairo_paint_with_alpha(cr, alpha);
+    }
     cairo_restore(cr);
 }
 
@@ -601,24 +626,25 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
         e.level = PictureCache::level(scale);
         e.raster = raster;
     }
-    const Rectangle& intrinsic = e.intrinsic;
-    double fx = box.width / intrinsic.width, fy = box.height / intrinsic.height;
     SharedSurface keep = raster->surface;
-    Matrix toDevice = Matrix::scaling(fx / raster->scale, fy / raster->scale)
-                          .then(Matrix::translation(box.x - intrinsic.x * fx, box.y - intrinsic.y * fy))
-                          .then(m);
+    const Matrix toDevice = pictureToDevice(pic, e.intrinsic, raster->scale, m);
     if (!DrawGuard::drawable(toDevice)) {
         DrawGuard::skipped(Kind::Picture);
         return;
     }
     paintSurface(cr, keep.get(), toDevice, ct, CAIRO_FILTER_BILINEAR, &pic,
-                 reinterpret_cast<std::uintptr_t>(keep.get()), keep);
+                 reinterpret_cast<std::uintptr_t>(keep.get()), keep, raster->opaque);
 }
 
 std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct) {
     const FramePlan::Box none{};
     // Only an upright leaf drawn at full opacity hides what is under it.
     if (m.b != 0 || m.c != 0 || ct.alphaMultiplier < 1 || ct.alphaOffset < 0) return none;
+    // A surface drawn pixel for pixel hides its whole box.
+    auto exact = [](const Matrix& toDevice, cairo_surface_t* s) {
+        const int x = static_cast<int>(std::lround(toDevice.tx)), y = static_cast<int>(std::lround(toDevice.ty));
+        return FramePlan::Box{x, y, x + cairo_image_surface_get_width(s), y + cairo_image_surface_get_height(s)};
+    };
     // Whole pixels inside the box, less one for sampled edges.
     auto inner = [&](const Rectangle& local) {
         Rectangle r = m.applyBox(local);
@@ -632,23 +658,31 @@ std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const 
         if (!intrinsic || intrinsic->isEmpty()) return none;
         const PictureCache::Raster* raster = pictures_.cached(file, pictureScale(*pic, *intrinsic, m));
         if (!raster) return std::nullopt;
-        return raster->opaque ? inner(pic->box()) : none;
+        if (!raster->opaque) return none;
+        const Matrix toDevice = pictureToDevice(*pic, *intrinsic, raster->scale, m);
+        return pixelExact(toDevice) ? exact(toDevice, raster->surface.get()) : inner(pic->box());
     }
     if (auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
         const auto& data = bmp->bitmapData();
-        return data && !data->transparent() ? inner(data->rect()) : none;
+        if (!data || data->transparent()) return none;
+        if (pixelExact(m))
+            return FramePlan::Box{static_cast<int>(std::lround(m.tx)), static_cast<int>(std::lround(m.ty)),
+                                  static_cast<int>(std::lround(m.tx)) + data->width(),
+                                  static_cast<int>(std::lround(m.ty)) + data->height()};
+        return inner(data->rect());
     }
     const Graphics* g = nullptr;
     if (auto* sprite = dynamic_cast<const Sprite*>(&obj)) g = &sprite->graphics();
     if (auto* shape = dynamic_cast<const Shape*>(&obj)) g = &shape->graphics();
     if (!g || g->empty()) return none;
-    // One solid rectangle.
-    const auto& cmds = g->commands();
-    if (cmds.size() >= 2 && cmds.size() <= 3) {
-        auto* fill = std::get_if<gfx::BeginFill>(&cmds[0]);
-        auto* rect = std::get_if<gfx::Rect>(&cmds[1]);
-        if (fill && rect && fill->alpha >= 1 && (cmds.size() == 2 || std::holds_alternative<gfx::EndFill>(cmds[2])))
-            return inner({rect->x, rect->y, rect->width, rect->height});
+    // One solid rectangle: the pixels wholly inside its edges.
+    if (const gfx::Rect* rect = solidRect(*g)) {
+        if (std::get<gfx::BeginFill>(g->commands()[0]).alpha < 1) return none;
+        const Rectangle r = m.applyBox({rect->x, rect->y, rect->width, rect->height});
+        if (!DrawGuard::finite(r) || !DrawGuard::drawable(r)) return none;
+        return FramePlan::Box{static_cast<int>(std::ceil(r.x - 1e-9)), static_cast<int>(std::ceil(r.y - 1e-9)),
+                              static_cast<int>(std::floor(r.right() + 1e-9)),
+                              static_cast<int>(std::floor(r.bottom() + 1e-9))};
     }
     // A drawing kept as an opaque bitmap (one drawn live is never known to be opaque).
     const Rectangle box = m.applyBox(g->bounds());
@@ -659,10 +693,17 @@ std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const 
         return std::nullopt;
     const VectorEntry& e = it->second;
     if (cairo_image_surface_get_format(e.surface.get()) != CAIRO_FORMAT_RGB24) return none;
-    const int x = e.x0 + static_cast<int>(std::lround(m.tx - e.tx)),
-              y = e.y0 + static_cast<int>(std::lround(m.ty - e.ty));
-    return FramePlan::Box{x + 1, y + 1, x + cairo_image_surface_get_width(e.surface.get()) - 1,
-                          y + cairo_image_surface_get_height(e.surface.get()) - 1};
+    // Kept without alpha and put down at whole pixels: all of it hides what is under it.
+    return exact(Matrix::translation(e.x0 + std::lround(m.tx - e.tx), e.y0 + std::lround(m.ty - e.ty)),
+                 e.surface.get());
+}
+
+Matrix Renderer::pictureToDevice(const Picture& pic, const Rectangle& intrinsic, double rasterScale, const Matrix& m) {
+    const Rectangle& box = pic.box();
+    const double fx = box.width / intrinsic.width, fy = box.height / intrinsic.height;
+    return Matrix::scaling(fx / rasterScale, fy / rasterScale)
+        .then(Matrix::translation(box.x - intrinsic.x * fx, box.y - intrinsic.y * fy))
+        .then(m);
 }
 
 double Renderer::pictureScale(const Picture& pic, const Rectangle& intrinsic, const Matrix& m) {
@@ -885,7 +926,9 @@ void Renderer::drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graph
     if (culled(cr, g.bounds(), m)) return;
     Rectangle box = m.applyBox(g.bounds());
     double area = box.width * box.height;
-    if (!keptAsBitmap(area, ct)) {
+    // An upright solid rectangle fills faster than a kept copy of it blends (a full-stage fade).
+    const bool upright = m.b == 0 && m.c == 0;
+    if (!keptAsBitmap(area, ct) || (upright && solidRect(g))) {
         drawGraphicsLive(cr, g, m, ct);
         return;
     }

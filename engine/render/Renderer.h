@@ -167,7 +167,8 @@ private:
     void drawText(cairo_t* cr, const TextField& field, const Matrix& m, const ColorTransform& ct);
     // Paints a surface whose pixel space maps to the device through `m`, tinted by `ct`.
     void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, const ColorTransform& ct,
-                      cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep = {});
+                      cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep = {},
+                      bool opaque = false);
     void flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct, const GraphicsCommand* fill);
     bool culled(cairo_t* cr, const Rectangle& local, const Matrix& m) const;
     // Stage frames: draws `plan`'s frame in `areas` of the target (all of it when null).
@@ -177,6 +178,8 @@ private:
     std::optional<FramePlan::Box> coverOf(const DisplayObject& leaf, const Matrix& m, const ColorTransform& ct);
     // The scale a picture's raster is asked for when drawn through `m`.
     static double pictureScale(const Picture& pic, const Rectangle& intrinsic, const Matrix& m);
+    // How a picture's raster made at `rasterScale` maps to the device when drawn through `m`.
+    static Matrix pictureToDevice(const Picture& pic, const Rectangle& intrinsic, double rasterScale, const Matrix& m);
     bool skipped(const DisplayObject& leaf) const { return activePlan_ && activePlan_->hidden(&leaf); }
     std::uint64_t contentKey(const DisplayObject& obj) const;
 

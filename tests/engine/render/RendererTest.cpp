@@ -268,7 +268,10 @@ TEST_F(RendererTest, FilteredResultIsCachedUntilTheContentChanges) {
 }
 
 TEST_F(RendererTest, LargeVectorArtIsKeptAsABitmapUntilItChanges) {
-    auto s = rect(0, 0, 80, 80, 0xFF0000);
+    // (A lone solid rectangle is filled live: rounded corners make it art worth keeping.)
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(0xFF0000);
+    s->graphics().drawRoundRect(0, 0, 80, 80, 8, 8);
     stage_->addChild(s);
     render();
     auto made = renderer_.vectorRenders();
@@ -373,10 +376,10 @@ TEST_F(RendererTest, AKeptFrameIsDrawnAgainOnlyWhereWhatShowsChanged) {
     // Changes that show nowhere leave the frame standing.
     away->setY(30);
     EXPECT_FALSE(renderer_.renderIfChanged(*stage_, frame_.get()));
-    auto cover = rect(0, 0, 100, 100, 0xFFFFFF);
+    auto cover = rect(0, 10, 100, 90, 0xFFFFFF);
     stage_->addChild(cover);
     ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
-    mover->setY(40);  // from the cover's edge to under it
+    mover->setY(40);  // from above the cover's edge to under it
     EXPECT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
     mover->setY(50);  // under the cover all the time
     EXPECT_FALSE(renderer_.renderIfChanged(*stage_, frame_.get()));
@@ -396,7 +399,7 @@ TEST_F(RendererTest, WhatAnOpaqueLeafHidesIsNotDrawn) {
     stage_->addChild(under);
     stage_->addChild(rect(0, 0, 100, 100, 0x00FF00));
     render();
-    EXPECT_EQ(renderer_.vectorRenders(), 1u) << "the cover only";
+    EXPECT_EQ(renderer_.vectorRenders(), 0u) << "the square is filled live, the circle not drawn";
     EXPECT_TRUE(isColor(50, 50, 0, 255, 0));
     // Not hidden while the cover is see-through, or does not reach over all of it.
     for (double alpha : {0.5, 1.0}) {
@@ -407,7 +410,7 @@ TEST_F(RendererTest, WhatAnOpaqueLeafHidesIsNotDrawn) {
         render();
         EXPECT_TRUE(isColor(50, 80, 255, 0, 0, alpha < 1 ? 200 : 2)) << alpha;
     }
-    EXPECT_GE(renderer_.vectorRenders(), 2u);
+    EXPECT_GE(renderer_.vectorRenders(), 1u);
 }
 
 TEST_F(RendererTest, StageRendersAtAnyScale) {
