@@ -1,6 +1,7 @@
 #include "engine/render/Renderer.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/display/Bitmap.h"
@@ -56,6 +57,24 @@ bool alphaOnly(const ColorTransform& t) {
 }
 
 bool invisible(const ColorTransform& t) { return 255 * t.alphaMultiplier + t.alphaOffset <= 0; }
+
+// A whole-pixel move and nothing else: a surface drawn through it lands pixel for pixel.
+bool pixelExact(const Matrix& m) {
+    constexpr double kEps = 1e-9;
+    return std::fabs(m.a - 1) < kEps && std::fabs(m.d - 1) < kEps && std::fabs(m.b) < kEps && std::fabs(m.c) < kEps &&
+           std::fabs(m.tx - std::round(m.tx)) < kEps && std::fabs(m.ty - std::round(m.ty)) < kEps &&
+           std::fabs(m.tx) < 1e8 && std::fabs(m.ty) < 1e8;
+}
+
+// One solid rectangle: cheaper filled live than kept, and its cover is known from its edges.
+const gfx::Rect* solidRect(const Graphics& g) {
+    const auto& cmds = g.commands();
+    if (cmds.size() < 2 || cmds.size() > 3) return nullptr;
+    auto* fill = std::get_if<gfx::BeginFill>(&cmds[0]);
+    auto* rect = std::get_if<gfx::Rect>(&cmds[1]);
+    if (!fill || !rect || (cmds.size() == 3 && !std::holds_alternative<gfx::EndFill>(cmds[2]))) return nullptr;
+    return rect;
+}
 
 inline std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
     return (h ^ (v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2))) * 0x100000001B3ull;
@@ -156,7 +175,8 @@ bool Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uin
 }
 
 cairo_status_t Renderer::drawStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background,
-                         const Matrix& toDevice, const FramePlan& plan, const std::vector<FramePlan::Box>* areas) {
+                                   const Matrix& toDevice, const FramePlan& plan,
+                                   const std::vector<FramePlan::Box>* areas) {
     const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     const Rectangle device{0, 0, double(w), double(h)};
     ContextPtr cr(cairo_create(target));
@@ -195,8 +215,8 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     if (drewOnce_ && &stage == lastStage_ && stage.revision() == lastRevision_ && target == lastTarget_ &&
         w == lastW_ && h == lastH_ && background == lastBackground_ && due.empty())
         return false;
-    const bool sameTarget = drewOnce_ && target == lastTarget_ && &stage == lastStage_ && w == lastW_ &&
-                            h == lastH_ && background == lastBackground_;
+    const bool sameTarget = drewOnce_ && target == lastTarget_ && &stage == lastStage_ && w == lastW_ && h == lastH_ &&
+                            background == lastBackground_;
     drewOnce_ = true;
     lastStage_ = &stage;
     lastRevision_ = stage.revision();
@@ -331,6 +351,8 @@ void Renderer::collectGarbage() {
     std::erase_if(vectors_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(pictureEntries_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(clipMarks_, [](const auto& kv) { return kv.second.owner.gone(); });
+    std::erase_if(masks_, [](const auto& kv) { return kv.second.owner.gone(); });
+    std::erase_if(gradients_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(bitmaps_, [](const auto& kv) { return kv.second.owner.expired(); });
     // Tinted copies are cheap to make again and may belong to objects that are gone.
     tints_.clear();
@@ -445,9 +467,108 @@ bool Renderer::culled(cairo_t*, const Rectangle& local, const Matrix& m) const {
 void Renderer::drawMasked(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const ColorTransform& ct) {
     const DisplayObject& mask = *obj.mask();
     // The mask keeps its own place on the stage, whatever is drawn around the masked object.
-    Matrix maskM = mask.concatenatedMatrix().then(obj.concatenatedMatrix().inverted()).then(m);
+    const Matrix maskM = mask.concatenatedMatrix().then(obj.concatenatedMatrix().inverted()).then(m);
     // Nothing shows outside the mask: its box (within what is being drawn) bounds both groups.
-    Rectangle area = mask.boundsThrough(maskM);
+    const Rectangle area = mask.boundsThrough(maskM);
+    if (!DrawGuard::finite(area)) {
+        compositeMasked(cr, obj, m, maskM, ct, area);
+        return;
+    }
+    const double ax0 = std::max(std::floor(area.x) - 1, std::floor(clip_.x)),
+                 ay0 = std::max(std::floor(area.y) - 1, std::floor(clip_.y));
+    const double ax1 = std::min(std::ceil(area.right()) + 1, std::ceil(clip_.right())),
+                 ay1 = std::min(std::ceil(area.bottom()) + 1, std::ceil(clip_.bottom()));
+    if (!(ax1 > ax0 && ay1 > ay0)) return;
+    // In a stage frame, a result seen twice unchanged is kept for the whole device and put down
+    // again while neither the content nor the mask changes.
+    if (filterArea_ && keptMask(cr, obj, m, maskM, ct, area)) return;
+    compositeMasked(cr, obj, m, maskM, ct, area);
+}
+
+std::uint64_t Renderer::maskKey(const DisplayObject& obj, const Matrix& m, const Matrix& maskM,
+                                const ColorTransform& ct) const {
+    std::uint64_t h = mix(contentKey(obj), contentKey(*obj.mask()));
+    auto add = [&h](double v) { h = mix(h, std::bit_cast<std::uint64_t>(v)); };
+    for (double v : {m.a, m.b, m.c, m.d, maskM.a, maskM.b, maskM.c, maskM.d, maskM.tx - m.tx, maskM.ty - m.ty,
+                     m.tx - std::floor(m.tx), m.ty - std::floor(m.ty), filterScale_})
+        add(v);
+    for (double v : {ct.redMultiplier, ct.greenMultiplier, ct.blueMultiplier, ct.alphaMultiplier, ct.redOffset,
+                     ct.greenOffset, ct.blueOffset, ct.alphaOffset})
+        add(v);
+    return mix(h, TextMeasurer::generation());
+}
+
+bool Renderer::keptMask(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const Matrix& maskM,
+                        const ColorTransform& ct, const Rectangle& area) {
+    const Rectangle& device = *filterArea_;
+    int x0 = static_cast<int>(std::floor(area.x)) - 1, y0 = static_cast<int>(std::floor(area.y)) - 1;
+    int x1 = static_cast<int>(std::ceil(area.right())) + 1, y1 = static_cast<int>(std::ceil(area.bottom())) + 1;
+    const int dx0 = static_cast<int>(std::floor(device.x)), dy0 = static_cast<int>(std::floor(device.y));
+    const int dx1 = static_cast<int>(std::ceil(device.right())), dy1 = static_cast<int>(std::ceil(device.bottom()));
+    const bool clipped = x0 < dx0 || y0 < dy0 || x1 > dx1 || y1 > dy1;
+    x0 = std::max(x0, dx0);
+    y0 = std::max(y0, dy0);
+    x1 = std::min(x1, dx1);
+    y1 = std::min(y1, dy1);
+    if (x1 <= x0 || y1 <= y0) return false;
+
+    const std::uint64_t key = maskKey(obj, m, maskM, ct);
+    MaskEntry& e = masks_[&obj];
+    if (!e.owner.is(obj)) e = {};
+    const bool samePlace = e.tx == m.tx && e.ty == m.ty;
+    bool reuse = e.surface && e.key == key && (samePlace || (!clipped && !e.clipped));
+    bool unfinished = false;
+    if (!reuse) {
+        e.surface.reset();
+        // Seen for the first time: drawn straight into the frame, as content that changes every
+        // frame would be; kept from the second time on.
+        if (e.seen != key || !e.owner.shared) {
+            e.owner.set(obj);
+            e.seen = key;
+            return false;
+        }
+        const int w = x1 - x0, h = y1 - y0;
+        SurfacePtr surface = makeImageSurface(w, h);
+        const std::uint64_t missingBefore = missingPictures_;
+        bool ok;
+        {
+            ContextPtr off(cairo_create(surface.get()));
+            const Rectangle savedClip = clip_;
+            const Rectangle* savedArea = std::exchange(filterArea_, nullptr);
+            clip_ = {0, 0, double(w), double(h)};
+            const Matrix shift = Matrix::translation(-x0, -y0);
+            compositeMasked(off.get(), obj, m.then(shift), maskM.then(shift), ct,
+                            Rectangle{area.x - x0, area.y - y0, area.width, area.height});
+            clip_ = savedClip;
+            filterArea_ = savedArea;
+            ok = SurfaceCheck::healthy(surface.get(), off.get(), SurfaceCheck::Kind::Mask);
+        }
+        if (!ok) {
+            masks_.erase(&obj);
+            return false;
+        }
+        cairo_surface_flush(surface.get());
+        e.key = key;
+        e.tx = m.tx;
+        e.ty = m.ty;
+        e.clipped = clipped;
+        e.x0 = x0;
+        e.y0 = y0;
+        e.version = ++maskComposites_;
+        e.surface = std::move(surface);
+        // A picture not ready yet leaves the result unfinished: shown once, not kept.
+        unfinished = missingPictures_ != missingBefore;
+    }
+    const int shiftX = static_cast<int>(std::lround(m.tx - e.tx)), shiftY = static_cast<int>(std::lround(m.ty - e.ty));
+    paintSurface(cr, e.surface.get(), Matrix::translation(e.x0 + shiftX, e.y0 + shiftY), ColorTransform{},
+                 CAIRO_FILTER_NEAREST, &obj, e.version);
+    if (unfinished) masks_.erase(&obj);
+    return true;
+}
+
+void Renderer::compositeMasked(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const Matrix& maskM,
+                               const ColorTransform& ct, const Rectangle& area) {
+    const DisplayObject& mask = *obj.mask();
     const double ax0 = std::max(std::floor(area.x) - 1, std::floor(clip_.x)),
                  ay0 = std::max(std::floor(area.y) - 1, std::floor(clip_.y));
     const double ax1 = std::min(std::ceil(area.right()) + 1, std::ceil(clip_.right())),
@@ -603,7 +724,8 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix&
 // --- leaves ---------------------------------------------------------------------------
 
 void Renderer::paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, const ColorTransform& ct,
-                            cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep) {
+                            cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep,
+                            bool opaque) {
     cairo_surface_t* source = surface;
     double alpha = 1;
     if (alphaOnly(ct)) {
@@ -640,10 +762,16 @@ void Renderer::paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix&
     cairo_pattern_t* p = cairo_get_source(cr);
     cairo_pattern_set_filter(p, filter);
     cairo_pattern_set_extend(p, CAIRO_EXTEND_NONE);
-    if (alpha >= 1)
+    if (alpha >= 1 && opaque && source == surface && pixelExact(m)) {
+        // Every pixel replaces what is under it: a copy, not a blend.
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_rectangle(cr, 0, 0, cairo_image_surface_get_width(source), cairo_image_surface_get_height(source));
+        cairo_fill(cr);
+    } else if (alpha >= 1) {
         cairo_paint(cr);
-    else
+    } else {
         cairo_paint_with_alpha(cr, alpha);
+    }
     cairo_restore(cr);
 }
 
@@ -716,32 +844,32 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
                       static_cast<int>(std::ceil(device.right())) + 1, static_cast<int>(std::ceil(device.bottom())) + 1}};
     }
     e.scale = scale;
-    if (!raster) return;
+    if (!raster) {
+        ++missingPictures_;
+        return;
+    }
     pictures_.markDrawn(*raster);
     e.raster = raster;
-    const double fx = box.width / e.intrinsic.width, fy = box.height / e.intrinsic.height;
     SharedSurface keep = raster->surface;
-    Matrix toDevice = Matrix::scaling(fx / raster->scale, fy / raster->scale)
-                          .then(Matrix::translation(box.x - e.intrinsic.x * fx, box.y - e.intrinsic.y * fy))
-                          .then(m);
+    bool whole = false;
+    const Matrix toDevice = snapped(pictureToDevice(pic, e.intrinsic, raster->scale, m), whole);
     if (!DrawGuard::drawable(toDevice)) {
         DrawGuard::skipped(Kind::Picture);
         return;
     }
-    cairo_filter_t filter = CAIRO_FILTER_BILINEAR;
-    // A raster made at the scale it shows at: copied at whole pixels, nothing resampled.
-    constexpr double kSame = 1e-4;
-    if (toDevice.b == 0 && toDevice.c == 0 && std::fabs(toDevice.a - 1) < kSame && std::fabs(toDevice.d - 1) < kSame) {
-        toDevice = Matrix::translation(std::round(toDevice.tx), std::round(toDevice.ty));
-        filter = CAIRO_FILTER_NEAREST;
-    }
-    paintSurface(cr, keep.get(), toDevice, ct, filter, &pic, reinterpret_cast<std::uintptr_t>(keep.get()), keep);
+    paintSurface(cr, keep.get(), toDevice, ct, whole ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR, &pic,
+                 reinterpret_cast<std::uintptr_t>(keep.get()), keep, raster->opaque);
 }
 
 std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct) {
     const FramePlan::Box none{};
     // Only an upright leaf drawn at full opacity hides what is under it.
     if (m.b != 0 || m.c != 0 || ct.alphaMultiplier < 1 || ct.alphaOffset < 0) return none;
+    // A surface drawn pixel for pixel hides its whole box.
+    auto exact = [](const Matrix& toDevice, cairo_surface_t* s) {
+        const int x = static_cast<int>(std::lround(toDevice.tx)), y = static_cast<int>(std::lround(toDevice.ty));
+        return FramePlan::Box{x, y, x + cairo_image_surface_get_width(s), y + cairo_image_surface_get_height(s)};
+    };
     // Whole pixels inside the box, less one for sampled edges.
     auto inner = [&](const Rectangle& local) {
         Rectangle r = m.applyBox(local);
@@ -757,23 +885,31 @@ std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const 
         const PictureCache::Raster* raster = pictures_.cachedExact(file, scale);
         if (!raster) raster = pictures_.cached(file, scale);
         if (!raster) return std::nullopt;
-        return raster->opaque ? inner(pic->box()) : none;
+        if (!raster->opaque) return none;
+        const Matrix toDevice = pictureToDevice(*pic, *intrinsic, raster->scale, m);
+        return pixelExact(toDevice) ? exact(toDevice, raster->surface.get()) : inner(pic->box());
     }
     if (auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
         const auto& data = bmp->bitmapData();
-        return data && !data->transparent() ? inner(data->rect()) : none;
+        if (!data || data->transparent()) return none;
+        if (pixelExact(m))
+            return FramePlan::Box{static_cast<int>(std::lround(m.tx)), static_cast<int>(std::lround(m.ty)),
+                                  static_cast<int>(std::lround(m.tx)) + data->width(),
+                                  static_cast<int>(std::lround(m.ty)) + data->height()};
+        return inner(data->rect());
     }
     const Graphics* g = nullptr;
     if (auto* sprite = dynamic_cast<const Sprite*>(&obj)) g = &sprite->graphics();
     if (auto* shape = dynamic_cast<const Shape*>(&obj)) g = &shape->graphics();
     if (!g || g->empty()) return none;
-    // One solid rectangle.
-    const auto& cmds = g->commands();
-    if (cmds.size() >= 2 && cmds.size() <= 3) {
-        auto* fill = std::get_if<gfx::BeginFill>(&cmds[0]);
-        auto* rect = std::get_if<gfx::Rect>(&cmds[1]);
-        if (fill && rect && fill->alpha >= 1 && (cmds.size() == 2 || std::holds_alternative<gfx::EndFill>(cmds[2])))
-            return inner({rect->x, rect->y, rect->width, rect->height});
+    // One solid rectangle: the pixels wholly inside its edges.
+    if (const gfx::Rect* rect = solidRect(*g)) {
+        if (std::get<gfx::BeginFill>(g->commands()[0]).alpha < 1) return none;
+        const Rectangle r = m.applyBox({rect->x, rect->y, rect->width, rect->height});
+        if (!DrawGuard::finite(r) || !DrawGuard::drawable(r)) return none;
+        return FramePlan::Box{static_cast<int>(std::ceil(r.x - 1e-9)), static_cast<int>(std::ceil(r.y - 1e-9)),
+                              static_cast<int>(std::floor(r.right() + 1e-9)),
+                              static_cast<int>(std::floor(r.bottom() + 1e-9))};
     }
     // A drawing kept as an opaque bitmap (one drawn live is never known to be opaque).
     const Rectangle box = m.applyBox(g->bounds());
@@ -784,10 +920,25 @@ std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const 
         return std::nullopt;
     const VectorEntry& e = it->second;
     if (cairo_image_surface_get_format(e.surface.get()) != CAIRO_FORMAT_RGB24) return none;
-    const int x = e.x0 + static_cast<int>(std::lround(m.tx - e.tx)),
-              y = e.y0 + static_cast<int>(std::lround(m.ty - e.ty));
-    return FramePlan::Box{x + 1, y + 1, x + cairo_image_surface_get_width(e.surface.get()) - 1,
-                          y + cairo_image_surface_get_height(e.surface.get()) - 1};
+    // Kept without alpha and put down at whole pixels: all of it hides what is under it.
+    return exact(Matrix::translation(e.x0 + std::lround(m.tx - e.tx), e.y0 + std::lround(m.ty - e.ty)),
+                 e.surface.get());
+}
+
+Matrix Renderer::snapped(const Matrix& toDevice, bool& whole) {
+    // A raster made at the scale it shows at is copied at whole pixels, nothing resampled.
+    constexpr double kSame = 1e-4;
+    whole = toDevice.b == 0 && toDevice.c == 0 && std::fabs(toDevice.a - 1) < kSame &&
+            std::fabs(toDevice.d - 1) < kSame && std::fabs(toDevice.tx) < 1e8 && std::fabs(toDevice.ty) < 1e8;
+    return whole ? Matrix::translation(std::round(toDevice.tx), std::round(toDevice.ty)) : toDevice;
+}
+
+Matrix Renderer::pictureToDevice(const Picture& pic, const Rectangle& intrinsic, double rasterScale, const Matrix& m) {
+    const Rectangle& box = pic.box();
+    const double fx = box.width / intrinsic.width, fy = box.height / intrinsic.height;
+    return Matrix::scaling(fx / rasterScale, fy / rasterScale)
+        .then(Matrix::translation(box.x - intrinsic.x * fx, box.y - intrinsic.y * fy))
+        .then(m);
 }
 
 double Renderer::pictureScale(const Picture& pic, const Rectangle& intrinsic, const Matrix& m) {
@@ -914,18 +1065,7 @@ void Renderer::flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct,
             if (!gradientDrawable(*grad, m)) {
                 DrawGuard::skipped(Kind::Gradient);
             } else if (!grad->colors.empty() && cairo_matrix_invert(&pm) == CAIRO_STATUS_SUCCESS) {
-                PatternPtr pattern(grad->type == GradientType::Radial
-                                       ? cairo_pattern_create_radial(0, 0, 0, 0, 0, kGradientHalf)
-                                       : cairo_pattern_create_linear(-kGradientHalf, 0, kGradientHalf, 0));
-                for (std::size_t i = 0; i < grad->colors.size(); ++i) {
-                    double alpha = i < grad->alphas.size() ? grad->alphas[i] : 1;
-                    double ratio = i < grad->ratios.size() ? grad->ratios[i] : 255.0 * i / (grad->colors.size() - 1);
-                    Rgba c = tint(grad->colors[i], alpha, ct);
-                    cairo_pattern_add_color_stop_rgba(pattern.get(), clamp01(ratio / 255.0), c.r, c.g, c.b, c.a);
-                }
-                cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
-                cairo_pattern_set_matrix(pattern.get(), &pm);
-                cairo_set_source(cr, pattern.get());
+                cairo_set_source(cr, gradientPattern(*grad, pm, ct));
                 cairo_fill_preserve(cr);
                 painted = true;
             } else if (!grad->colors.empty()) {
@@ -1004,14 +1144,45 @@ void Renderer::flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct,
     ops_.clear();
 }
 
+cairo_pattern_t* Renderer::gradientPattern(const gfx::BeginGradientFill& grad, const cairo_matrix_t& toGradient,
+                                           const ColorTransform& ct) {
+    // Built once per drawing, colour transform and fill; a drawing changed or tinted otherwise
+    // builds its patterns again.
+    GradientEntry& e = gradients_[liveGraphics_];
+    if (!e.owner.is(*liveOwner_) || e.revision != liveGraphics_->revision() || !(e.transform == ct)) {
+        e.owner.set(*liveOwner_);
+        e.revision = liveGraphics_->revision();
+        e.transform = ct;
+        e.patterns.clear();
+    }
+    for (const auto& [fill, pattern] : e.patterns)
+        if (fill == &grad) return pattern.get();
+    PatternPtr pattern(grad.type == GradientType::Radial
+                           ? cairo_pattern_create_radial(0, 0, 0, 0, 0, kGradientHalf)
+                           : cairo_pattern_create_linear(-kGradientHalf, 0, kGradientHalf, 0));
+    for (std::size_t i = 0; i < grad.colors.size(); ++i) {
+        double alpha = i < grad.alphas.size() ? grad.alphas[i] : 1;
+        double ratio = i < grad.ratios.size() ? grad.ratios[i] : 255.0 * i / (grad.colors.size() - 1);
+        Rgba c = tint(grad.colors[i], alpha, ct);
+        cairo_pattern_add_color_stop_rgba(pattern.get(), clamp01(ratio / 255.0), c.r, c.g, c.b, c.a);
+    }
+    cairo_pattern_set_extend(pattern.get(), CAIRO_EXTEND_PAD);
+    cairo_pattern_set_matrix(pattern.get(), &toGradient);
+    ++gradientBuilds_;
+    e.patterns.emplace_back(&grad, std::move(pattern));
+    return e.patterns.back().second.get();
+}
+
 void Renderer::drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graphics& g, const Matrix& m,
                             const ColorTransform& ct) {
     if (g.empty() || invisible(ct)) return;
     if (culled(cr, g.bounds(), m)) return;
     Rectangle box = m.applyBox(g.bounds());
     double area = box.width * box.height;
-    if (!keptAsBitmap(area, ct)) {
-        drawGraphicsLive(cr, g, m, ct);
+    // An upright solid rectangle fills faster than a kept copy of it blends (a full-stage fade).
+    const bool upright = m.b == 0 && m.c == 0;
+    if (!keptAsBitmap(area, ct) || (upright && solidRect(g))) {
+        drawGraphicsLive(cr, owner, g, m, ct);
         return;
     }
     ColorTransform key = ct;
@@ -1027,13 +1198,13 @@ void Renderer::drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graph
         bool ok;
         {
             ContextPtr off(cairo_create(surface.get()));
-            drawGraphicsLive(off.get(), g, m.then(Matrix::translation(-x0, -y0)), key);
+            drawGraphicsLive(off.get(), owner, g, m.then(Matrix::translation(-x0, -y0)), key);
             ok = SurfaceCheck::healthy(surface.get(), off.get(), SurfaceCheck::Kind::Vector);
         }
         if (!ok) {
             // Not kept: drawn live into the frame instead.
             vectors_.erase(&g);
-            drawGraphicsLive(cr, g, m, ct);
+            drawGraphicsLive(cr, owner, g, m, ct);
             return;
         }
         cairo_surface_flush(surface.get());
@@ -1066,7 +1237,10 @@ void Renderer::drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graph
                  &g, e.version);
 }
 
-void Renderer::drawGraphicsLive(cairo_t* cr, const Graphics& g, const Matrix& m, const ColorTransform& ct) {
+void Renderer::drawGraphicsLive(cairo_t* cr, const DisplayObject& owner, const Graphics& g, const Matrix& m,
+                                const ColorTransform& ct) {
+    liveOwner_ = &owner;
+    liveGraphics_ = &g;
     cairo_save(cr);
     ops_.clear();
     strokes_.clear();

@@ -83,6 +83,10 @@ public:
     std::uint64_t filterRenders() const { return filterRenders_; }
     // How many vector drawings were rasterised into the cache.
     std::uint64_t vectorRenders() const { return vectorRenders_; }
+    // How many gradient patterns were built.
+    std::uint64_t gradientBuilds() const { return gradientBuilds_; }
+    // How many masked results were composited to be kept.
+    std::uint64_t maskComposites() const { return maskComposites_; }
     // Drops cache entries whose objects are gone; renderStage calls it now and then.
     void collectGarbage();
 
@@ -167,6 +171,24 @@ private:
         int x0 = 0, y0 = 0;
         SurfacePtr surface;
     };
+    // A masked object's composited result, kept for the whole device.
+    struct MaskEntry {
+        Owner owner;
+        std::uint64_t key = 0;   // of the result kept
+        std::uint64_t seen = 0;  // of the last result drawn
+        std::uint64_t version = 0;
+        double tx = 0, ty = 0;
+        bool clipped = false;
+        int x0 = 0, y0 = 0;
+        SurfacePtr surface;
+    };
+    // The gradient patterns of a drawing drawn live, kept while it and its tint stay the same.
+    struct GradientEntry {
+        Owner owner;
+        std::uint64_t revision = 0;
+        ColorTransform transform;
+        std::vector<std::pair<const gfx::BeginGradientFill*, PatternPtr>> patterns;
+    };
     struct FilterEntry {
         Owner owner;
         std::uint64_t version = 0;
@@ -181,18 +203,32 @@ private:
 
     void drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& parentToDevice, const ColorTransform& parentCt);
     void drawMasked(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const ColorTransform& ct);
+    // The content drawn through its mask (`area`: the mask's box as drawn) into `cr`.
+    void compositeMasked(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const Matrix& maskM,
+                         const ColorTransform& ct, const Rectangle& area);
+    // Puts down the kept result of a masked object, making it when it is due; false when the
+    // object is to be composited into the frame directly.
+    bool keptMask(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const Matrix& maskM, const ColorTransform& ct,
+                  const Rectangle& area);
+    std::uint64_t maskKey(const DisplayObject& obj, const Matrix& m, const Matrix& maskM,
+                          const ColorTransform& ct) const;
     void drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const ColorTransform& parentCt);
     void drawContent(cairo_t* cr, const DisplayObject& obj, const Matrix& m, const ColorTransform& ct);
     // Large vector drawings are kept as bitmaps; small ones are drawn live.
     void drawGraphics(cairo_t* cr, const DisplayObject& owner, const Graphics& g, const Matrix& m,
                       const ColorTransform& ct);
-    void drawGraphicsLive(cairo_t* cr, const Graphics& g, const Matrix& m, const ColorTransform& ct);
+    void drawGraphicsLive(cairo_t* cr, const DisplayObject& owner, const Graphics& g, const Matrix& m,
+                          const ColorTransform& ct);
+    // The pattern of a gradient fill of the drawing being drawn live, tinted by `ct`.
+    cairo_pattern_t* gradientPattern(const gfx::BeginGradientFill& grad, const cairo_matrix_t& toGradient,
+                                     const ColorTransform& ct);
     void drawBitmap(cairo_t* cr, const Bitmap& bmp, const Matrix& m, const ColorTransform& ct);
     void drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, const ColorTransform& ct);
     void drawText(cairo_t* cr, const TextField& field, const Matrix& m, const ColorTransform& ct);
     // Paints a surface whose pixel space maps to the device through `m`, tinted by `ct`.
     void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, const ColorTransform& ct,
-                      cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep = {});
+                      cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep = {},
+                      bool opaque = false);
     void flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct, const GraphicsCommand* fill);
     bool culled(cairo_t* cr, const Rectangle& local, const Matrix& m) const;
     // Whether the scale `obj` is drawn at has been still long enough for exact rasters.
@@ -205,12 +241,16 @@ private:
     // Merges boxes of `areas` until at most `maxAreas` are left.
     static void mergeAreas(std::vector<FramePlan::Box>& areas, std::size_t maxAreas);
     // Stage frames: draws `plan`'s frame in `areas` of the target (all of it when null).
-    cairo_status_t drawStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background, const Matrix& toDevice,
-                             const FramePlan& plan, const std::vector<FramePlan::Box>* areas);
+    cairo_status_t drawStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background,
+                             const Matrix& toDevice, const FramePlan& plan, const std::vector<FramePlan::Box>* areas);
     // The part of a leaf that surely hides what is under it; nothing while its raster is unmade.
     std::optional<FramePlan::Box> coverOf(const DisplayObject& leaf, const Matrix& m, const ColorTransform& ct);
     // The scale a picture's raster is asked for when drawn through `m`.
     static double pictureScale(const Picture& pic, const Rectangle& intrinsic, const Matrix& m);
+    // How a picture's raster made at `rasterScale` maps to the device when drawn through `m`.
+    static Matrix pictureToDevice(const Picture& pic, const Rectangle& intrinsic, double rasterScale, const Matrix& m);
+    // `toDevice` put at whole pixels when it only moves the raster (`whole` says so).
+    static Matrix snapped(const Matrix& toDevice, bool& whole);
     bool skipped(const DisplayObject& leaf) const { return activePlan_ && activePlan_->hidden(&leaf); }
     std::uint64_t contentKey(const DisplayObject& obj) const;
 
@@ -248,7 +288,14 @@ private:
     std::unordered_map<const void*, PictureEntry> pictureEntries_;
     std::unordered_map<const void*, FilterEntry> filtered_;
     std::unordered_map<const void*, VectorEntry> vectors_;
-    std::uint64_t vectorRenders_ = 0;
+    std::unordered_map<const void*, MaskEntry> masks_;
+    std::unordered_map<const void*, GradientEntry> gradients_;
+    std::uint64_t vectorRenders_ = 0, maskComposites_ = 0, gradientBuilds_ = 0;
+    // The drawing drawLive is drawing, for the patterns it keeps.
+    const DisplayObject* liveOwner_ = nullptr;
+    const Graphics* liveGraphics_ = nullptr;
+    // Pictures a draw asked for that could not be drawn (a result holding them is unfinished).
+    std::uint64_t missingPictures_ = 0;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "engine/display/Bitmap.h"
 #include "engine/display/BitmapData.h"
@@ -188,6 +189,47 @@ TEST_F(RendererTest, GradientStopsReadBackByGetPixel) {
     EXPECT_EQ(bmp.getPixel32(mid, 10) >> 24, 0xFFu);
 }
 
+TEST_F(RendererTest, AGradientIsBuiltOnceAndFollowsItsColoursAndTint) {
+    // Small enough to be drawn live every frame: red on the left, blue on the right.
+    auto bar = std::make_shared<Shape>();
+    auto fill = [&](std::uint32_t left, std::uint32_t right) {
+        bar->graphics().clear();
+        bar->graphics().beginGradientFill(GradientType::Linear, {left, right}, {1, 1}, {0, 255},
+                                          createGradientBox(40, 10));
+        bar->graphics().drawRect(0, 0, 40, 10);
+        bar->graphics().endFill();
+    };
+    fill(0xFF0000, 0x0000FF);
+    stage_->addChild(bar);
+    auto ends = [&](int r0, int g0, int b0, int r1, int g1, int b1) {
+        return isColor(1, 5, r0, g0, b0, 12) && isColor(38, 5, r1, g1, b1, 12);
+    };
+    render();
+    const auto built = renderer_.gradientBuilds();
+    EXPECT_EQ(built, 1u);
+    bar->setX(30);
+    render();
+    render();
+    EXPECT_EQ(renderer_.gradientBuilds(), built) << "moved, not built again";
+    EXPECT_TRUE(isWhite(10, 5));
+    bar->setX(0);
+    render();
+    EXPECT_TRUE(ends(255, 0, 0, 0, 0, 255));
+
+    fill(0x00FF00, 0xFFFFFF);
+    render();
+    EXPECT_TRUE(ends(0, 255, 0, 255, 255, 255)) << "new colours";
+    ColorTransform dark;
+    dark.redMultiplier = dark.greenMultiplier = dark.blueMultiplier = 0.5;
+    bar->setColorTransform(dark);
+    render();
+    EXPECT_TRUE(ends(0, 128, 0, 128, 128, 128)) << "tinted";
+    bar->setColorTransform({});
+    render();
+    EXPECT_TRUE(ends(0, 255, 0, 255, 255, 255)) << "untinted again";
+    EXPECT_EQ(renderer_.gradientBuilds(), built + 3);
+}
+
 TEST_F(RendererTest, RotatedGradientBoxRunsVertically) {
     auto s = std::make_shared<Shape>();
     s->graphics().beginGradientFill(GradientType::Linear, {0xFF0000, 0x0000FF}, {1, 1}, {0, 255},
@@ -268,7 +310,10 @@ TEST_F(RendererTest, FilteredResultIsCachedUntilTheContentChanges) {
 }
 
 TEST_F(RendererTest, LargeVectorArtIsKeptAsABitmapUntilItChanges) {
-    auto s = rect(0, 0, 80, 80, 0xFF0000);
+    // (A lone solid rectangle is filled live: rounded corners make it art worth keeping.)
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(0xFF0000);
+    s->graphics().drawRoundRect(0, 0, 80, 80, 8, 8);
     stage_->addChild(s);
     render();
     auto made = renderer_.vectorRenders();
@@ -338,6 +383,84 @@ TEST_F(RendererTest, MasksCut) {
     EXPECT_TRUE(isRed(45, 10));
 }
 
+TEST_F(RendererTest, AMaskedResultIsKeptUntilItsContentOrItsMaskChanges) {
+    // holder > inner > paint, cut by a mask beside the holder.
+    auto holder = std::make_shared<Sprite>();
+    auto inner = std::make_shared<Sprite>();
+    auto paint = rect(0, 0, 60, 60, 0xFF0000);
+    inner->addChild(paint);
+    holder->addChild(inner);
+    auto mask = rect(0, 0, 30, 60, 0x000000);
+    stage_->addChild(holder);
+    stage_->addChild(mask);
+    holder->setMask(mask);
+    auto cutsAt = [&](int inside, int outside, int r, int g, int b) {
+        return isColor(inside, 10, r, g, b) && isWhite(outside, 10);
+    };
+
+    render();  // seen once: composited straight into the frame
+    EXPECT_EQ(renderer_.maskComposites(), 0u);
+    render();  // the same again: kept
+    EXPECT_EQ(renderer_.maskComposites(), 1u);
+    render();
+    EXPECT_EQ(renderer_.maskComposites(), 1u) << "put down again, not composited";
+    EXPECT_TRUE(cutsAt(10, 45, 255, 0, 0));
+
+    struct Change {
+        const char* what;
+        std::function<void()> apply;
+        int inside, outside, r, g, b;
+    };
+    const Change changes[] = {
+        {"a grandchild's drawing",
+         [&] {
+             paint->graphics().clear();
+             paint->graphics().beginFill(0x0000FF);
+             paint->graphics().drawRect(0, 0, 60, 60);
+         },
+         10, 45, 0, 0, 255},
+        {"the mask's place", [&] { mask->setX(30); }, 45, 10, 0, 0, 255},
+        {"the mask's drawing",
+         [&] {
+             mask->graphics().clear();
+             mask->graphics().beginFill(0);
+             mask->graphics().drawRect(-30, 0, 30, 60);
+         },
+         10, 45, 0, 0, 255},
+        {"a child's colour",
+         [&] {
+             ColorTransform green;
+             green.redMultiplier = green.blueMultiplier = 0;
+             green.greenOffset = 255;
+             inner->setColorTransform(green);
+         },
+         10, 45, 0, 255, 0},
+        {"the content's place under a still mask", [&] { inner->setX(-50); }, 5, 45, 0, 255, 0},
+    };
+    for (const Change& c : changes) {
+        c.apply();
+        for (int frame = 0; frame < 3; ++frame) {
+            render();
+            EXPECT_TRUE(cutsAt(c.inside, c.outside, c.r, c.g, c.b)) << c.what << ", frame " << frame;
+        }
+    }
+    EXPECT_TRUE(isWhite(15, 10)) << "content moved out from under the mask's right half";
+
+    // Moved whole pixels together with its mask: the kept result is put down at the new place.
+    for (auto* o : {static_cast<DisplayObject*>(holder.get()), static_cast<DisplayObject*>(mask.get())})
+        o->setX(o->x() + 10);
+    render();
+    render();
+    const auto made = renderer_.maskComposites();
+    holder->setY(30);
+    mask->setY(30);
+    render();
+    EXPECT_EQ(renderer_.maskComposites(), made);
+    EXPECT_TRUE(isColor(15, 40, 0, 255, 0));
+    EXPECT_TRUE(isWhite(25, 40));
+    EXPECT_TRUE(isWhite(15, 25));
+}
+
 TEST_F(RendererTest, RenderIsSkippedWhenNothingChanged) {
     auto s = rect(0, 0, 10, 10, 0xFF0000);
     stage_->addChild(s);
@@ -373,10 +496,10 @@ TEST_F(RendererTest, AKeptFrameIsDrawnAgainOnlyWhereWhatShowsChanged) {
     // Changes that show nowhere leave the frame standing.
     away->setY(30);
     EXPECT_FALSE(renderer_.renderIfChanged(*stage_, frame_.get()));
-    auto cover = rect(0, 0, 100, 100, 0xFFFFFF);
+    auto cover = rect(0, 10, 100, 90, 0xFFFFFF);
     stage_->addChild(cover);
     ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
-    mover->setY(40);  // from the cover's edge to under it
+    mover->setY(40);  // from above the cover's edge to under it
     EXPECT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
     mover->setY(50);  // under the cover all the time
     EXPECT_FALSE(renderer_.renderIfChanged(*stage_, frame_.get()));
@@ -396,7 +519,7 @@ TEST_F(RendererTest, WhatAnOpaqueLeafHidesIsNotDrawn) {
     stage_->addChild(under);
     stage_->addChild(rect(0, 0, 100, 100, 0x00FF00));
     render();
-    EXPECT_EQ(renderer_.vectorRenders(), 1u) << "the cover only";
+    EXPECT_EQ(renderer_.vectorRenders(), 0u) << "the square is filled live, the circle not drawn";
     EXPECT_TRUE(isColor(50, 50, 0, 255, 0));
     // Not hidden while the cover is see-through, or does not reach over all of it.
     for (double alpha : {0.5, 1.0}) {
@@ -407,7 +530,7 @@ TEST_F(RendererTest, WhatAnOpaqueLeafHidesIsNotDrawn) {
         render();
         EXPECT_TRUE(isColor(50, 80, 255, 0, 0, alpha < 1 ? 200 : 2)) << alpha;
     }
-    EXPECT_GE(renderer_.vectorRenders(), 2u);
+    EXPECT_GE(renderer_.vectorRenders(), 1u);
 }
 
 TEST_F(RendererTest, StageRendersAtAnyScale) {
