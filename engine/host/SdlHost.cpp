@@ -80,8 +80,6 @@ bool SdlHost::open() {
         return false;
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) loop_.stage()->setFullScreenSize(mode.w, mode.h);
@@ -181,6 +179,12 @@ void SdlHost::present() {
         markFirstFrame();
     }
     const bool hand = loop_.stage()->cursorWantsHand();
+    // The window starts with the arrow; the cursors (a theme to load) are made when first needed.
+    if (hand != handShown_ && !cursorsMade_) {
+        cursorsMade_ = true;
+        arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    }
     if (hand != handShown_ && hand_ && arrow_) {
         SDL_SetCursor(hand ? hand_ : arrow_);
         handShown_ = hand;

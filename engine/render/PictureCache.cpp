@@ -79,7 +79,27 @@ PictureCache::Document* PictureCache::document(const std::string& path) {
     return &pos->second;
 }
 
+PictureCache::Premade* PictureCache::premade(const std::string& path) {
+    if (premadeRoot_.empty() || root_.empty()) return nullptr;
+    auto it = premade_.find(path);
+    if (it == premade_.end()) {
+        Premade p;
+        const std::string file = resolve(path);
+        // Only pictures of the pictures folder have premade rasters.
+        if (file.size() > root_.size() + 1 && file.compare(0, root_.size(), root_) == 0 && file[root_.size()] == '/') {
+            const std::string relative = file.substr(root_.size() + 1);
+            p.raster = PremadeRaster::read(std::filesystem::path(premadeRoot_) / (relative + ".raster"), file);
+            if (p.raster) p.box = p.raster->box;
+        }
+        it = premade_.emplace(path, std::move(p)).first;
+    }
+    return it->second.box ? &it->second : nullptr;
+}
+
 std::optional<Rectangle> PictureCache::intrinsicBox(const std::string& path) {
+    // A premade raster knows the box: the SVG need not be read until it is drawn afresh.
+    if (!documents_.count(path))
+        if (Premade* p = premade(path)) return p->box;
     Document* doc = document(path);
     if (!doc) return std::nullopt;
     return doc->box;
@@ -97,6 +117,15 @@ PictureCache::Held PictureCache::hold(const std::string& path, double scale) {
     if (it != rasters_.end()) {
         markDrawn(*it->second.raster);
         return it->second.raster;
+    }
+    if (Premade* p = premade(path); p && p->raster && level(p->raster->scale) == lv) {
+        Entry entry;
+        cairo_surface_t* s = p->raster->surface.get();
+        entry.bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s);
+        entry.raster = std::make_shared<Raster>(
+            Raster{std::move(p->raster->surface), p->raster->scale, *p->box, p->raster->opaque});
+        p->raster.reset();
+        return keep(key, std::move(entry));
     }
     Document* doc = document(path);
     if (!doc || doc->box.isEmpty()) return nullptr;
@@ -126,6 +155,10 @@ PictureCache::Held PictureCache::hold(const std::string& path, double scale) {
     entry.bytes = static_cast<std::size_t>(w) * h * 4;
     const bool opaque = surfaceOpaque(surface.get());
     entry.raster = std::make_shared<Raster>(Raster{shareSurface(surface.release()), q, doc->box, opaque});
+    return keep(key, std::move(entry));
+}
+
+PictureCache::Held PictureCache::keep(const std::pair<std::string, int>& key, Entry entry) {
     markDrawn(*entry.raster);
     evictOver(budget_ > entry.bytes ? budget_ - entry.bytes : 0);
     bytes_ += entry.bytes;

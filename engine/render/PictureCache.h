@@ -14,6 +14,7 @@
 
 #include "engine/display/Geometry.h"
 #include "engine/render/CairoHandles.h"
+#include "engine/render/PremadeRaster.h"
 
 typedef struct _RsvgHandle RsvgHandle;
 
@@ -46,6 +47,10 @@ public:
     // not found as given; ".svg" may be left off there.
     void setRoot(std::string root) { root_ = std::move(root); }
     const std::string& root() const { return root_; }
+    // A folder of rasters made ahead of time (PremadeRaster), named after the picture's path
+    // under root() with ".raster" added. One that matches its SVG is taken in place of the
+    // first render of that picture at its scale.
+    void setPremadeRoot(std::string root) { premadeRoot_ = std::move(root); }
 
     // The picture's intrinsic box (0, 0, width, height) in pixels; empty when it can't be read.
     std::optional<Rectangle> intrinsicBox(const std::string& path);
@@ -95,15 +100,25 @@ private:
         std::size_t bytes = 0;
     };
 
+    struct Premade {
+        std::optional<PremadeRaster> raster;  // until the cache takes it
+        std::optional<Rectangle> box;
+    };
+
     Document* document(const std::string& path);
+    // The premade raster of a picture, looked for once per path; null when there is none.
+    Premade* premade(const std::string& path);
     std::string resolve(const std::string& path) const;
     void evictOver(std::size_t budget);
+    // Keeps a new raster (letting older ones go to stay in the budget) and hands it out.
+    Held keep(const std::pair<std::string, int>& key, Entry entry);
 
-    std::string root_;
+    std::string root_, premadeRoot_;
     std::size_t budget_;
     std::size_t bytes_ = 0;
     std::uint64_t clock_ = 0, renders_ = 0, frame_ = 0;
     std::map<std::string, Document> documents_;
+    std::map<std::string, Premade> premade_;
     std::map<std::pair<std::string, int>, Entry> rasters_;
 };
 
