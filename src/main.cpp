@@ -172,7 +172,10 @@ int main(int argc, char** argv) {
     }
 
     const std::string assets = assetRoot(args);
-    engine::Render::init(assets);
+    // The window's first frame needs only the pictures (its backdrop comes premade); fonts and
+    // the drawing hooks are set up behind it.
+    engine::Render::pictures().setRoot((std::filesystem::path(assets) / "pictures").string());
+    engine::Render::pictures().setPremadeRoot(VAY_PREMADE_DIR);
     LocalizationGAMETITLE::setAssetRoot(assets);
     engine::Library library(assets);
     auto loadLibrary = [&library] {
@@ -185,6 +188,7 @@ int main(int argc, char** argv) {
     stage->setFrameRate(buildsettings::kFrameRate);
 
     if (args.headless) {
+        engine::Render::init(assets);
         loadLibrary();
         engine::HeadlessHost host(stage);
         host.endOnAppExit();
@@ -218,6 +222,7 @@ int main(int argc, char** argv) {
     auto backdrop = makeRoot(library);
     stage->addChild(backdrop);
     host.presentNow();
+    engine::Render::init(assets);
     std::shared_ptr<engine::SoundMixer> mixer = engine::SdlMixer::open(std::filesystem::path(assets) / "sounds");
     if (!mixer) mixer = std::make_shared<engine::RecordingMixer>(std::filesystem::path(assets) / "sounds");
     engine::Sound::install(mixer);

@@ -36,6 +36,29 @@ void markFirstFrame() {
         std::fflush(stdout);
     }
 }
+// SDL opens the X input method with the window, and the input method reads the locale's whole
+// compose table (thousands of entries; a good part of the time to the first frame). The game
+// takes no text input, only hardware keys, so its window opens with an empty table; the
+// variable is put back at once, so programs started from the game (the browser) keep theirs.
+class WithoutComposeTable {
+public:
+    WithoutComposeTable() {
+        if (const char* had = std::getenv(kVariable)) saved_ = had;
+        setenv(kVariable, "/dev/null", 1);
+    }
+    ~WithoutComposeTable() {
+        if (saved_)
+            setenv(kVariable, saved_->c_str(), 1);
+        else
+            unsetenv(kVariable);
+    }
+    WithoutComposeTable(const WithoutComposeTable&) = delete;
+    WithoutComposeTable& operator=(const WithoutComposeTable&) = delete;
+
+private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    std::optional<std::string> saved_;
+};
 }  // namespace
 
 SdlHost::SdlHost(std::shared_ptr<Stage> stage, Options options) : options_(std::move(options)), loop_(std::move(stage)) {}
@@ -54,14 +77,17 @@ bool SdlHost::open() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::line(std::string("[host] no window: ") + SDL_GetError());
-        return false;
+    {
+        WithoutComposeTable noCompose;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            Log::line(std::string("[host] no window: ") + SDL_GetError());
+            return false;
+        }
+        Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   options_.width, options_.height, flags);
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-    if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options_.width,
-                               options_.height, flags);
     if (!window_) {
         Log::line(std::string("[host] no window: ") + SDL_GetError());
         return false;
@@ -80,8 +106,6 @@ bool SdlHost::open() {
         return false;
     }
     SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
-    arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
 
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) == 0) loop_.stage()->setFullScreenSize(mode.w, mode.h);
@@ -181,6 +205,12 @@ void SdlHost::present() {
         markFirstFrame();
     }
     const bool hand = loop_.stage()->cursorWantsHand();
+    // The window starts with the arrow; the cursors (a theme to load) are made when first needed.
+    if (hand != handShown_ && !cursorsMade_) {
+        cursorsMade_ = true;
+        arrow_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+        hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+    }
     if (hand != handShown_ && hand_ && arrow_) {
         SDL_SetCursor(hand ? hand_ : arrow_);
         handShown_ = hand;

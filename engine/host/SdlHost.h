@@ -90,6 +90,7 @@ private:
     SDL_Cursor* arrow_ = nullptr;
     SDL_Cursor* hand_ = nullptr;
     bool handShown_ = false;
+    bool cursorsMade_ = false;
     // What the window shows; the texture gets only frames that drew without error.
     std::unique_ptr<FrameSurface> frame_;
     bool running_ = true;

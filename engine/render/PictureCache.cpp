@@ -233,7 +233,27 @@ PictureCache::Document* PictureCache::document(const std::string& path, bool wit
     return it->second.readable ? &it->second : nullptr;
 }
 
+PictureCache::Premade* PictureCache::premade(const std::string& path) {
+    if (premadeRoot_.empty() || root_.empty()) return nullptr;
+    auto it = premade_.find(path);
+    if (it == premade_.end()) {
+        Premade p;
+        const std::string file = resolve(path);
+        // Only pictures of the pictures folder have premade rasters.
+        if (file.size() > root_.size() + 1 && file.compare(0, root_.size(), root_) == 0 && file[root_.size()] == '/') {
+            const std::string relative = file.substr(root_.size() + 1);
+            p.raster = PremadeRaster::read(std::filesystem::path(premadeRoot_) / (relative + ".raster"), file);
+            if (p.raster) p.box = p.raster->box;
+        }
+        it = premade_.emplace(path, std::move(p)).first;
+    }
+    return it->second.box ? &it->second : nullptr;
+}
+
 std::optional<Rectangle> PictureCache::intrinsicBox(const std::string& path) {
+    // A premade raster knows the box: the SVG need not be read until it is drawn afresh.
+    if (!documents_.count(path))
+        if (Premade* p = premade(path)) return p->box;
     Document* doc = document(path, false);
     if (!doc) return std::nullopt;
     return doc->box;
@@ -259,6 +279,20 @@ PictureCache::Held PictureCache::holdKey(const Key& key, const std::string& path
         return it->second.raster;
     }
     const double q = exact ? exactScale(scale) : stepScale(level(scale));
+    // Made at build time: mapped, not drawn.
+    if (Premade* p = premade(path);
+        p && p->raster && (exact ? p->raster->scale == q : level(p->raster->scale) == level(scale))) {
+        cairo_surface_t* s = p->raster->surface.get();
+        const std::size_t bytes =
+            static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s);
+        auto raster = std::make_shared<Raster>(
+            Raster{std::move(p->raster->surface), p->raster->scale, exact, q, *p->box, p->raster->opaque});
+        p->raster.reset();
+        markDrawn(*raster);
+        evictOver(budget_ > bytes ? budget_ - bytes : 0);
+        bytes_ += bytes;
+        return rasters_.emplace(key, Entry{raster, bytes}).first->second.raster;
+    }
     Made made;
     Rectangle box;
     // On its way: wait for it, unless the worker hasn't begun it, then it is drawn here.

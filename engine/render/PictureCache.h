@@ -19,6 +19,7 @@
 
 #include "engine/display/Geometry.h"
 #include "engine/render/CairoHandles.h"
+#include "engine/render/PremadeRaster.h"
 
 typedef struct _RsvgHandle RsvgHandle;
 
@@ -53,6 +54,10 @@ public:
     // not found as given; ".svg" may be left off there.
     void setRoot(std::string root) { root_ = std::move(root); }
     const std::string& root() const { return root_; }
+    // A folder of rasters made ahead of time (PremadeRaster), named after the picture's path
+    // under root() with ".raster" added. One that matches its SVG is taken in place of the
+    // first render of that picture at its scale.
+    void setPremadeRoot(std::string root) { premadeRoot_ = std::move(root); }
 
     // The picture's intrinsic box (0, 0, width, height) in pixels; empty when it can't be read.
     std::optional<Rectangle> intrinsicBox(const std::string& path);
@@ -133,8 +138,15 @@ private:
     struct Job;
     struct Worker;
 
+    struct Premade {
+        std::optional<PremadeRaster> raster;  // until the cache takes it
+        std::optional<Rectangle> box;
+    };
+
     // Null when the picture can't be read.
     Document* document(const std::string& path, bool withHandle);
+    // The premade raster of a picture, looked for once per path; null when there is none.
+    Premade* premade(const std::string& path);
     std::string resolve(const std::string& path) const;
     void evictOver(std::size_t budget);
     // Room for `bytes` more by letting go rasters not drawn in the last `recentFrames` frames;
@@ -145,11 +157,12 @@ private:
     Held adopt(const Key& key, std::shared_ptr<Raster> raster, std::size_t bytes);
     std::shared_ptr<Job> takeJob(const Key& key);
 
-    std::string root_;
+    std::string root_, premadeRoot_;
     std::size_t budget_;
     std::size_t bytes_ = 0;
     std::uint64_t clock_ = 0, renders_ = 0, frame_ = 0, prefetched_ = 0;
     std::map<std::string, Document> documents_;
+    std::map<std::string, Premade> premade_;
     std::map<Key, Entry> rasters_;
     // Asked of the worker and not yet collected, with the bytes they will take.
     std::map<Key, std::shared_ptr<Job>> jobs_;

@@ -2,6 +2,7 @@
 // toenail chain (the polish shelf's page turn a frame at a time), the foot spa and the pause
 // and exit panels. After every step the game compares what its window presents with a
 // fresh render of the stage (--window-vs-frame); every step must be within the limit.
+// And the start: the window shows the preloader before the game and its services load.
 // Skipped where Xvfb is not installed.
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -72,22 +74,31 @@ int runGame(const std::vector<std::string>& args, const std::vector<std::string>
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A fresh folder for one test's run, with an empty data folder in it.
+fs::path freshWork(const std::string& name) {
+    const fs::path work = fs::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+    fs::remove_all(work);
+    fs::create_directories(work / "data");
+    return work;
+}
+
+// The window on `display`, no sound device, its data in `work`, and the publisher's servers
+// never reached from a test run.
+std::vector<std::string> gameEnv(const std::string& display, const fs::path& work) {
+    return {"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy", "VAYRELLE_DATA_DIR=" + (work / "data").string(),
+            "http_proxy=http://127.0.0.1:9", "https_proxy=http://127.0.0.1:9"};
+}
+
 }  // namespace
 
 TEST(WindowRoute, TheWindowShowsWhatTheGameDrawsThroughTheToenailChainAndTheSpa) {
     engine::test::Xvfb x;
     if (!x.ready()) GTEST_SKIP() << "Xvfb not available";
-    const fs::path work = fs::temp_directory_path() / ("vay-window-route-" + std::to_string(getpid()));
-    fs::remove_all(work);
-    fs::create_directories(work / "data");
+    const fs::path work = freshWork("vay-window-route");
     const fs::path report = work / "compare" / "report.txt";
 
-    const int code =
-        runGame({"--script", VAY_WINDOW_ROUTE, "--window-vs-frame", (work / "compare").string()},
-                {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "VAYRELLE_DATA_DIR=" + (work / "data").string(),
-                 // The publisher's servers are never reached from a test run.
-                 "http_proxy=http://127.0.0.1:9", "https_proxy=http://127.0.0.1:9"},
-                work / "game.log", std::chrono::seconds(240));
+    const int code = runGame({"--script", VAY_WINDOW_ROUTE, "--window-vs-frame", (work / "compare").string()},
+                             gameEnv(x.display(), work), work / "game.log", std::chrono::seconds(240));
 
     std::ifstream in(report);
     std::string line, failures;
@@ -101,5 +112,30 @@ TEST(WindowRoute, TheWindowShowsWhatTheGameDrawsThroughTheToenailChainAndTheSpa)
     EXPECT_TRUE(failures.empty()) << "steps where the window differs from the frame (images in " << report.parent_path()
                                   << "):\n"
                                   << failures;
+    if (!HasFailure()) fs::remove_all(work);
+}
+
+TEST(WindowStart, ThePreloaderIsOnScreenBeforeTheGameAndItsServicesLoad) {
+    engine::test::Xvfb x;
+    if (!x.ready()) GTEST_SKIP() << "Xvfb not available";
+    const fs::path work = freshWork("vay-window-start");
+    std::ofstream(work / "quit.txt") << "wait 5f\nquit\n";
+    std::vector<std::string> env = gameEnv(x.display(), work);
+    env.push_back("VAYRELLE_MARK_FIRST_FRAME=1");
+    const int code =
+        runGame({"--script", (work / "quit.txt").string()}, env, work / "game.log", std::chrono::seconds(60));
+    EXPECT_EQ(code, 0);
+    std::ifstream in(work / "game.log");
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const auto shown = log.find("first frame presented");
+    ASSERT_NE(shown, std::string::npos) << log;
+    // The game's start-up and the desktop services each log as they come up.
+    for (const char* later : {"BootUp class", "[network]", "[Localization"}) {
+        const auto at = log.find(later);
+        if (at != std::string::npos) {
+            EXPECT_LT(shown, at) << later << " came before the first frame:\n" << log;
+        }
+    }
+    EXPECT_NE(log.find("BootUp class"), std::string::npos) << log;
     if (!HasFailure()) fs::remove_all(work);
 }

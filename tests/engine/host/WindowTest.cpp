@@ -102,3 +102,26 @@ TEST_F(WindowTest, AFrameSurfaceThatBreaksIsMadeAgainAndShownInTheSameTick) {
     ASSERT_EQ(px.width, 1280);
     EXPECT_EQ(px.argb[static_cast<size_t>(400) * px.width + 640] & 0xFFFFFF, 0x9BE3C8u);
 }
+
+// The window opens without the compose table; programs the game starts later (the browser)
+// must still find the user's own setting, or none when there was none.
+TEST_F(WindowTest, OpeningLeavesTheComposeSettingAsItWas) {
+    for (const char* before : {static_cast<const char*>(nullptr), "/home/someone/.XCompose"}) {
+        if (before)
+            setenv("XCOMPOSEFILE", before, 1);
+        else
+            unsetenv("XCOMPOSEFILE");
+        {
+            SdlHost host(std::make_shared<Stage>(), SdlHost::Options{});
+            ASSERT_TRUE(host.open());
+            const char* after = std::getenv("XCOMPOSEFILE");
+            if (before) {
+                ASSERT_TRUE(after);
+                EXPECT_STREQ(after, before);
+            } else {
+                EXPECT_EQ(after, nullptr) << after;
+            }
+        }
+    }
+    unsetenv("XCOMPOSEFILE");
+}

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <string_view>
 
 #include "tests/engine/render/RenderTestSupport.h"
 
@@ -130,6 +132,94 @@ TEST_F(PictureCacheTest, ARasterThatFailedIsNotKept) {
     EXPECT_EQ(cache_.raster("broken.svg", 1), nullptr) << "asked again, drawn again";
     EXPECT_EQ(cache_.renderCount(), 2u);
     EXPECT_TRUE(cache_.raster("half.svg", 1)) << "other pictures are untouched";
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// Rasters made ahead of time, as the build makes the start-up pictures.
+class PremadePictureTest : public PictureCacheTest {
+protected:
+    void SetUp() override {
+        PictureCacheTest::SetUp();
+        premade_ = dir_ / "premade";
+        PictureCache maker;
+        maker.setRoot(dir_.string());
+        const PictureCache::Held r = maker.hold((dir_ / "half.svg").string(), 1);
+        ASSERT_TRUE(r);
+        std::string error;
+        ASSERT_TRUE(PremadeRaster::write(premadeFile(), dir_ / "half.svg", r->surface.get(), r->scale, r->box,
+                                         r->opaque, &error))
+            << error;
+        cache_.setPremadeRoot(premade_.string());
+    }
+    std::filesystem::path premadeFile() const { return premade_ / "half.svg.raster"; }
+
+    std::filesystem::path premade_;
+};
+
+TEST_F(PremadePictureTest, APremadeRasterStandsInForTheFirstRenderAtItsScale) {
+    EXPECT_EQ(cache_.intrinsicBox("half.svg"), (Rectangle{0, 0, 100, 50}));
+    const PictureCache::Raster* r = cache_.raster("half.svg", 1);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(cache_.renderCount(), 0u);
+    EXPECT_EQ(cairo_image_surface_get_width(r->surface.get()), 100);
+    EXPECT_EQ(test::pixel(r->surface.get(), 10, 10).r, 255);
+    EXPECT_EQ(test::pixel(r->surface.get(), 75, 25).a, 0);
+    EXPECT_FALSE(r->opaque);
+    EXPECT_EQ(cache_.alphaAt("half.svg", 10, 10), 255);
+    EXPECT_EQ(cache_.bytes(), 100u * 50 * 4);
+    // Another scale is drawn from the SVG.
+    cache_.raster("half.svg", 2);
+    EXPECT_EQ(cache_.renderCount(), 1u);
+}
+
+TEST_F(PremadePictureTest, AnEditedPictureIsDrawnAfreshNotFromItsOldRaster) {
+    write("half.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">)"
+                      R"(<rect x="0" y="0" width="50" height="50" fill="#0000ff"/></svg>)");
+    const PictureCache::Raster* r = cache_.raster("half.svg", 1);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(cache_.renderCount(), 1u);
+    EXPECT_EQ(test::pixel(r->surface.get(), 10, 10).b, 255);
+}
+
+TEST_F(PremadePictureTest, ADamagedRasterFileIsNotUsed) {
+    std::string bytes;
+    {
+        std::ifstream in(premadeFile(), std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_EQ(bytes.size(), PremadeRaster::kHeaderBytes + 100u * 50 * 4);
+    auto patched = [&](std::size_t at, std::string_view with) {
+        std::string b = bytes;
+        b.replace(at, with.size(), with);
+        return b;
+    };
+    const struct {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"cut short", bytes.substr(0, bytes.size() - 1)},
+        {"longer", bytes + "x"},
+        {"only a header", bytes.substr(0, PremadeRaster::kHeaderBytes)},
+        {"empty", ""},
+        {"another magic", patched(0, "NOTRASTR")},
+        {"a huge width", patched(12, std::string("\xff\xff\xff\x7f", 4))},
+        {"a stride too small", patched(20, std::string("\x04\0\0\0", 4))},
+    };
+    for (const auto& c : cases) {
+        std::ofstream(premadeFile(), std::ios::binary | std::ios::trunc) << c.content;
+        PictureCache cache;
+        cache.setRoot(dir_.string());
+        cache.setPremadeRoot(premade_.string());
+        const PictureCache::Raster* r = cache.raster("half.svg", 1);
+        ASSERT_TRUE(r) << c.what;
+        EXPECT_EQ(cache.renderCount(), 1u) << c.what;
+        EXPECT_EQ(test::pixel(r->surface.get(), 10, 10).r, 255) << c.what;
+    }
 }
 
 }  // namespace
