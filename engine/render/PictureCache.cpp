@@ -207,7 +207,8 @@ double PictureCache::quantize(double scale) { return stepScale(level(scale)); }
 double PictureCache::exactScale(double scale) { return std::round(clampScale(scale) * kExactSteps) / kExactSteps; }
 
 PictureCache::Key PictureCache::keyOf(const std::string& path, double scale, bool exact) {
-    if (exact) return {path, true, std::llround(exactScale(scale) * kExactSteps)};
+    // At a step itself, the exact raster is the stepped one.
+    if (exact && exactScale(scale) != quantize(scale)) return {path, true, std::llround(exactScale(scale) * kExactSteps)};
     return {path, false, level(scale)};
 }
 
@@ -406,7 +407,8 @@ void PictureCache::collect() {
         if (!makeRoomForPrefetch(bytes, job->urgent ? 1 : kRecentFrames)) continue;
         auto raster = std::make_shared<Raster>(Raster{shareSurface(made.surface.release()), made.size.q,
                                                       std::get<1>(job->key), job->q, job->box, made.opaque});
-        markDrawn(*raster);
+        raster->lastUse = ++clock_;
+        raster->frame = frame_;
         ++renders_;
         ++prefetched_;
         bytes_ += bytes;
@@ -454,7 +456,8 @@ bool PictureCache::makeRoomForPrefetch(std::size_t bytes, std::uint64_t recentFr
     while (bytes_ + jobBytes_ + bytes > budget_) {
         auto oldest = rasters_.end();
         for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
-            if (it->second.raster->frame + recentFrames > frame_) continue;
+            // What was drawn lately stays, and so does what was made ahead and waits to be drawn.
+            if (it->second.raster->frame + recentFrames > frame_ || !it->second.raster->drawn) continue;
             if (oldest == rasters_.end() || it->second.raster->lastUse < oldest->second.raster->lastUse) oldest = it;
         }
         if (oldest == rasters_.end()) return false;

@@ -37,6 +37,7 @@ public:
         bool opaque = false;  // every pixel fully opaque
         // The cache's own record of when it was last drawn (see markDrawn).
         mutable std::uint64_t lastUse = 0, frame = 0;
+        mutable bool drawn = false;  // made ahead and not drawn yet: false
     };
     // A raster a drawer keeps between frames to skip the look-up by name; it stays valid while
     // held, but once the cache lets it go (over budget) a weak hold sees it expire.
@@ -85,6 +86,7 @@ public:
     void markDrawn(const Raster& r) {
         r.lastUse = ++clock_;
         r.frame = frame_;
+        r.drawn = true;
     }
 
     // The raster `raster(path, scale)` would give when it is already made; null otherwise.
@@ -104,7 +106,7 @@ public:
     // The scale an exact raster is made at: `scale` clamped and rounded to 1/65536.
     static double exactScale(double scale);
     // Rasters drawn within this many frames are never pushed out to make room for a prefetch.
-    static constexpr std::uint64_t kRecentFrames = 90;
+    static constexpr std::uint64_t kRecentFrames = 30;
 
     // A new frame starts: what it draws is kept even past the budget until it ends, so a
     // frame never rasterises a picture twice; older rasters go least recently drawn first.

@@ -366,8 +366,8 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& par
     // Under an opaque leaf: left out whole, unless only a sprite's own drawing is covered.
     if (skipped(obj) && (!obj.filters().empty() || obj.mask() || !dynamic_cast<const DisplayObjectContainer*>(&obj))) {
         // What a cover hides now (a screen behind the fade) shows soon: its raster is made ahead.
-        if (auto* pic = dynamic_cast<const Picture*>(&obj); pic && obj.filters().empty() && !obj.mask() && atRest(obj))
-            pictures_.prefetch(pic->file().string(), scaleThrough(obj.localMatrix().then(parentToDevice)), true);
+        if (auto* pic = dynamic_cast<const Picture*>(&obj); pic && obj.filters().empty() && !obj.mask())
+            pictures_.prefetch(pic->file().string(), scaleThrough(obj.localMatrix().then(parentToDevice)), atRest(obj));
         return;
     }
     Matrix m = obj.localMatrix().then(parentToDevice);
@@ -440,9 +440,10 @@ void Renderer::prefetchTree(const DisplayObject& obj, const Matrix& m) {
 
 void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m) {
     const auto& def = clip.definition();
-    if (!def || def->totalFrames <= 1 || !atRest(clip)) return;
-    // Once for each scale the clip shows at.
-    const double scale = PictureCache::exactScale(scaleThrough(m));
+    if (!def || def->totalFrames <= 1) return;
+    // Once for each scale the clip shows at: exact at rest, the steps while its scale moves.
+    const bool still = atRest(clip);
+    const double scale = still ? PictureCache::exactScale(scaleThrough(m)) : -PictureCache::quantize(scaleThrough(m));
     ClipMark& mark = clipMarks_[&clip];
     if (mark.owner.is(clip) && mark.scale == scale) return;
     mark.owner.set(clip);
@@ -451,7 +452,7 @@ void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m) {
         if (p.content.kind != PlacedContent::Kind::Picture || p.content.picture.empty()) continue;
         Matrix local = Matrix::scaling(p.scaleX, p.scaleY);
         if (p.rotation != 0) local = local.then(Matrix::rotationDeg(p.rotation));
-        pictures_.prefetch(p.content.picture, scaleThrough(local.then(m)), true);
+        pictures_.prefetch(p.content.picture, scaleThrough(local.then(m)), still);
     }
 }
 
@@ -828,10 +829,10 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
     const bool still = inBitmapDraw_ || atRest(pic);
     PictureCache::Held raster = e.raster.lock();
     if (still) {
-        if (!raster || !raster->exact || raster->asked != PictureCache::exactScale(scale))
+        if (!raster || raster->asked != PictureCache::exactScale(scale))
             raster = pictures_.holdExact(file, scale);
     } else {
-        if (!raster || raster->exact || raster->asked != PictureCache::quantize(scale)) raster = pictures_.hold(file, scale);
+        if (!raster || raster->asked != PictureCache::quantize(scale)) raster = pictures_.hold(file, scale);
         // The step the tween is heading for is made ahead.
         if (e.scale > 0 && scale != e.scale) {
             const double ahead = scale > e.scale ? PictureCache::kStep : 1 / PictureCache::kStep;

@@ -93,6 +93,25 @@ TEST_F(PictureRest, MakingAheadNeverPushesOutWhatWasDrawnLately) {
     EXPECT_FALSE(cache.pending((dir_ / "missing.svg").string(), 1, true));
 }
 
+TEST_F(PictureRest, WhatWasMadeAheadWaitsForItsDrawAndAStepIsItsOwnExactRaster) {
+    const std::size_t one = 60 * 40 * 4;
+    PictureCache cache(one * 3 / 2);
+    for (std::uint64_t f = 0; f <= PictureCache::kRecentFrames; ++f) cache.beginFrame();
+    cache.prefetch(path_, 1, true);
+    cache.settle();
+    ASSERT_TRUE(cache.cachedExact(path_, 1));
+    // Another one made ahead doesn't push out the first before it is drawn.
+    for (std::uint64_t f = 0; f <= PictureCache::kRecentFrames; ++f) cache.beginFrame();
+    cache.prefetch(path_, 0.95, true);
+    cache.settle();
+    EXPECT_TRUE(cache.cachedExact(path_, 1));
+    EXPECT_FALSE(cache.cachedExact(path_, 0.95));
+    // At a step, exact and stepped are one raster.
+    const auto renders = cache.renderCount();
+    EXPECT_EQ(cache.hold(path_, 1).get(), cache.holdExact(path_, 1).get());
+    EXPECT_EQ(cache.renderCount(), renders);
+}
+
 // A 200 × 120 stage drawn 1:1, a frame at a time as the window does.
 class PictureOnStage : public PictureRest {
 protected:
