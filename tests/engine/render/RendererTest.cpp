@@ -649,6 +649,40 @@ protected:
     std::filesystem::path dir_;
 };
 
+TEST_F(PictureRenderTest, AnOpaquePictureAtWholePixelsHidesAllOfItsBox) {
+    std::ofstream(dir_ / "solid.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                         R"(<rect width="100" height="100" fill="#00ff00"/></svg>)";
+    // Art as large as the stage under a backdrop as large as the stage.
+    auto under = std::make_shared<Shape>();
+    under->graphics().beginFill(0xFF0000);
+    under->graphics().drawRoundRect(0, 0, 100, 100, 20, 20);
+    stage_->addChild(under);
+    auto backdrop = std::make_shared<Picture>(dir_ / "solid.svg", Rectangle{0, 0, 100, 100});
+    pictures_.raster(backdrop->file().string(), 1);  // made, so known to be opaque
+    stage_->addChild(backdrop);
+    renderer_.renderIfChanged(*stage_, frame_.get());
+    EXPECT_EQ(renderer_.vectorRenders(), 0u) << "hidden to its very edges";
+    EXPECT_TRUE(isColor(0, 0, 0, 255, 0));
+    EXPECT_TRUE(isColor(99, 99, 0, 255, 0));
+    // Half a pixel off, its edges are sampled and let what is under them through.
+    backdrop->setX(0.5);
+    renderer_.renderIfChanged(*stage_, frame_.get());
+    EXPECT_EQ(renderer_.vectorRenders(), 1u);
+    EXPECT_TRUE(isColor(50, 50, 0, 255, 0));
+}
+
+// The game's full-stage backdrops: wholly opaque, so whatever lies under them is left out.
+TEST(Backdrops, AreWhollyOpaque) {
+    Render::init(std::string(VAY_SOURCE_DIR) + "/assets");
+    for (const char* file :
+         {"shell/bg_toenail_studio.svg", "shell/bg_toenail_decoration.svg", "shell/bg_foot_spa.svg",
+          "machine/machine_bg.svg", "shell/bg_start.svg", "shell/bg_mode_choice.svg", "shell/bg_level_select.svg"}) {
+        const PictureCache::Raster* raster = Render::pictures().raster(file, 1);
+        ASSERT_NE(raster, nullptr) << file;
+        EXPECT_TRUE(raster->opaque) << file;
+    }
+}
+
 TEST_F(PictureRenderTest, PictureIsRasterisedOnceAtItsOnScreenScale) {
     auto pic = Picture::load(dir_ / "half.svg");
     ASSERT_TRUE(pic);
