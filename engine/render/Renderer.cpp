@@ -689,15 +689,20 @@ void Renderer::paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix&
 bool Renderer::paintPlaced(cairo_t* cr, const DisplayObject& owner, cairo_surface_t* source, const Matrix& m,
                            const ColorTransform& tint, std::uint64_t revision, double alpha) {
     // Below this many device pixels resampling costs less than keeping a copy.
-    constexpr double kMinArea = 128 * 128;
+    constexpr double kMinArea = 32 * 32;
     const int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
     const Rectangle box = m.applyBox({0, 0, double(w), double(h)});
     if (!DrawGuard::finite(box) || box.width * box.height < kMinArea) return false;
     // Sampling reaches half a pixel past the box; a copy is kept only of what lies on the device.
     const Rectangle& device = *filterArea_;
-    const double x0 = std::floor(box.x) - 1, y0 = std::floor(box.y) - 1;
-    const double x1 = std::ceil(box.right()) + 1, y1 = std::ceil(box.bottom()) + 1;
-    if (x0 < device.x || y0 < device.y || x1 > device.right() || y1 > device.bottom()) return false;
+    double x0 = std::floor(box.x) - 1, y0 = std::floor(box.y) - 1;
+    double x1 = std::ceil(box.right()) + 1, y1 = std::ceil(box.bottom()) + 1;
+    const bool clipped = x0 < device.x || y0 < device.y || x1 > device.right() || y1 > device.bottom();
+    x0 = std::max(x0, std::floor(device.x));
+    y0 = std::max(y0, std::floor(device.y));
+    x1 = std::min(x1, std::ceil(device.right()));
+    y1 = std::min(y1, std::ceil(device.bottom()));
+    if (x1 <= x0 || y1 <= y0) return false;
 
     std::uint64_t key = mix(reinterpret_cast<std::uintptr_t>(source), revision);
     for (double v : {m.a, m.b, m.c, m.d, m.tx - std::floor(m.tx), m.ty - std::floor(m.ty), tint.redMultiplier,
@@ -706,6 +711,8 @@ bool Renderer::paintPlaced(cairo_t* cr, const DisplayObject& owner, cairo_surfac
         key = mix(key, std::bit_cast<std::uint64_t>(v));
     PlacedEntry& e = placed_[&owner];
     if (!e.owner.is(owner)) e = {};
+    // A copy cut by the device's edge holds only that place.
+    if (clipped) key = mix(mix(key, std::bit_cast<std::uint64_t>(m.tx)), std::bit_cast<std::uint64_t>(m.ty));
     if (!e.surface || e.key != key) {
         e.surface.reset();
         // Drawn the same way twice running before a copy is made: what changes every frame

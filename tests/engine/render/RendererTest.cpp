@@ -712,6 +712,9 @@ TEST_F(PictureRenderTest, AResampledPictureKeptAtItsPlaceFollowsEveryChange) {
              holder->setY(45.6);
          }},
         {"moved a fraction", [&] { holder->setX(61.8); }},
+        {"cut by the stage's edge", [&] { holder->setX(220.35); }},
+        {"moved whole pixels while cut", [&] { holder->setX(230.35); }},
+        {"whole again", [&] { holder->setX(100.35); }},
         {"see-through", [&] { holder->setAlpha(0.5); }},
         {"tinted",
          [&] {
