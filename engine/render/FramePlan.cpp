@@ -68,6 +68,7 @@ void FramePlan::clear() {
     covers_.clear();
     index_.clear();
     hidden_.clear();
+    coversDevice_ = false;
 }
 
 void FramePlan::build(const Stage& stage, const Matrix& toDevice, int width, int height, double filterScale,
@@ -77,10 +78,10 @@ void FramePlan::build(const Stage& stage, const Matrix& toDevice, int width, int
     height_ = height;
     filterScale_ = filterScale;
     cover_ = &cover;
-    previous_ = previous && previous->width_ == width && previous->height_ == height &&
-                        previous->filterScale_ == filterScale
-                    ? previous
-                    : nullptr;
+    previous_ =
+        previous && previous->width_ == width && previous->height_ == height && previous->filterScale_ == filterScale
+            ? previous
+            : nullptr;
     visit(stage, toDevice, ColorTransform{});
     cover_ = nullptr;
     previous_ = nullptr;
@@ -97,6 +98,9 @@ void FramePlan::build(const Stage& stage, const Matrix& toDevice, int width, int
             }
         if (!leaf.hidden && !covers_[i].empty()) above.push_back(covers_[i]);
     }
+    const Box device{0, 0, width_, height_};
+    coversDevice_ =
+        !device.empty() && std::any_of(above.begin(), above.end(), [&](const Box& c) { return device.inside(c); });
 }
 
 FramePlan::Box FramePlan::clampToDevice(Box b) const {

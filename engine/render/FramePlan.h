@@ -55,6 +55,8 @@ public:
             if (!leaf.hidden) f(leaf.obj);
     }
     std::size_t hiddenCount() const { return hidden_.size(); }
+    // Whether a leaf the frame shows hides the whole device (the background never shows).
+    bool coversDevice() const { return coversDevice_; }
 
     // The device areas where this plan's frame differs from `previous`'s, merged into at most
     // `maxBoxes` boxes. `whole` is set when everything must be drawn again (paint order changed,
@@ -83,6 +85,7 @@ private:
     std::unordered_map<const DisplayObject*, std::size_t> index_;
     std::unordered_set<const DisplayObject*> hidden_;
     int width_ = 0, height_ = 0;
+    bool coversDevice_ = false;
     double filterScale_ = 1;
     const CoverTest* cover_ = nullptr;
     const FramePlan* previous_ = nullptr;

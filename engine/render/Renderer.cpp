@@ -87,6 +87,9 @@ bool keptAsBitmap(double deviceArea, const ColorTransform& ct) {
     return deviceArea >= kMinArea && deviceArea <= kMaxArea && ct.alphaOffset == 0;
 }
 
+// A kept resampled copy of a picture not drawn for this many frames is let go.
+constexpr std::uint64_t kPlacedFrames = 256;
+
 // Flash's gradient box spans −819.2…819.2 in gradient space.
 constexpr double kGradientHalf = 819.2;
 
@@ -183,10 +186,14 @@ cairo_status_t Renderer::drawStage(const Stage& stage, cairo_surface_t* target, 
     Rgba bg = tint(background, 1, {});
     filterArea_ = &device;
     activePlan_ = skipCovered_ ? &plan : nullptr;
+    // Under a leaf that hides the whole device the background never shows.
+    const bool backdrop = !(activePlan_ && plan.coversDevice());
     auto pass = [&] {
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgb(cr.get(), bg.r, bg.g, bg.b);
-        cairo_paint(cr.get());
+        if (backdrop) {
+            cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgb(cr.get(), bg.r, bg.g, bg.b);
+            cairo_paint(cr.get());
+        }
         cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);
         draw(cr.get(), stage, toDevice);
     };
@@ -353,6 +360,10 @@ void Renderer::collectGarbage() {
     std::erase_if(clipMarks_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(masks_, [](const auto& kv) { return kv.second.owner.gone(); });
     std::erase_if(gradients_, [](const auto& kv) { return kv.second.owner.gone(); });
+    // Copies of pictures not drawn for a while go, as well as those of pictures that are gone.
+    std::erase_if(placed_, [this](const auto& kv) {
+        return kv.second.owner.gone() || frames_ - kv.second.frame > kPlacedFrames;
+    });
     std::erase_if(bitmaps_, [](const auto& kv) { return kv.second.owner.expired(); });
     // Tinted copies are cheap to make again and may belong to objects that are gone.
     tints_.clear();
@@ -726,7 +737,7 @@ void Renderer::drawFiltered(cairo_t* cr, const DisplayObject& obj, const Matrix&
 
 void Renderer::paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, const ColorTransform& ct,
                             cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep,
-                            bool opaque) {
+                            bool opaque, const DisplayObject* placeOwner) {
     cairo_surface_t* source = surface;
     double alpha = 1;
     if (alphaOnly(ct)) {
@@ -757,6 +768,9 @@ void Renderer::paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix&
         source = t.tinted.get();
     }
     if (alpha <= 0) return;
+    if (placeOwner && filter == CAIRO_FILTER_BILINEAR && filterArea_ && !pixelExact(m) &&
+        paintPlaced(cr, *placeOwner, source, m, alphaOnly(ct) ? ColorTransform{} : ct, revision, alpha))
+        return;
     cairo_save(cr);
     setMatrix(cr, m);
     cairo_set_source_surface(cr, source, 0, 0);
@@ -774,6 +788,82 @@ void Renderer::paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix&
         cairo_paint_with_alpha(cr, alpha);
     }
     cairo_restore(cr);
+}
+
+bool Renderer::paintPlaced(cairo_t* cr, const DisplayObject& owner, cairo_surface_t* source, const Matrix& m,
+                           const ColorTransform& tint, std::uint64_t revision, double alpha) {
+    // Below this many device pixels resampling costs less than keeping a copy.
+    constexpr double kMinArea = 32 * 32;
+    const int w = cairo_image_surface_get_width(source), h = cairo_image_surface_get_height(source);
+    const Rectangle box = m.applyBox({0, 0, double(w), double(h)});
+    if (!DrawGuard::finite(box) || box.width * box.height < kMinArea) return false;
+    // Sampling reaches half a pixel past the box; a copy is kept only of what lies on the device.
+    const Rectangle& device = *filterArea_;
+    double x0 = std::floor(box.x) - 1, y0 = std::floor(box.y) - 1;
+    double x1 = std::ceil(box.right()) + 1, y1 = std::ceil(box.bottom()) + 1;
+    const bool clipped = x0 < device.x || y0 < device.y || x1 > device.right() || y1 > device.bottom();
+    x0 = std::max(x0, std::floor(device.x));
+    y0 = std::max(y0, std::floor(device.y));
+    x1 = std::min(x1, std::ceil(device.right()));
+    y1 = std::min(y1, std::ceil(device.bottom()));
+    if (x1 <= x0 || y1 <= y0) return false;
+
+    std::uint64_t key = mix(reinterpret_cast<std::uintptr_t>(source), revision);
+    for (double v : {m.a, m.b, m.c, m.d, m.tx - std::floor(m.tx), m.ty - std::floor(m.ty), tint.redMultiplier,
+                     tint.greenMultiplier, tint.blueMultiplier, tint.alphaMultiplier, tint.redOffset, tint.greenOffset,
+                     tint.blueOffset, tint.alphaOffset})
+        key = mix(key, std::bit_cast<std::uint64_t>(v));
+    PlacedEntry& e = placed_[&owner];
+    if (!e.owner.is(owner)) e = {};
+    // A copy cut by the device's edge holds only that place.
+    if (clipped) key = mix(mix(key, std::bit_cast<std::uint64_t>(m.tx)), std::bit_cast<std::uint64_t>(m.ty));
+    if (!e.surface || e.key != key) {
+        e.surface.reset();
+        // Drawn the same way twice running before a copy is made: what changes every frame
+        // (a scale tween) is resampled straight into the frame.
+        if (e.seen != key || !e.owner.shared) {
+            e.owner.set(owner);
+            e.seen = key;
+            return false;
+        }
+        const int pw = static_cast<int>(x1 - x0), ph = static_cast<int>(y1 - y0);
+        SurfacePtr copy = makeImageSurface(pw, ph);
+        bool ok;
+        {
+            ContextPtr c(cairo_create(copy.get()));
+            setMatrix(c.get(), m.then(Matrix::translation(-x0, -y0)));
+            cairo_set_source_surface(c.get(), source, 0, 0);
+            cairo_pattern_set_filter(cairo_get_source(c.get()), CAIRO_FILTER_BILINEAR);
+            cairo_pattern_set_extend(cairo_get_source(c.get()), CAIRO_EXTEND_NONE);
+            cairo_set_operator(c.get(), CAIRO_OPERATOR_SOURCE);
+            cairo_paint(c.get());
+            ok = SurfaceCheck::healthy(copy.get(), c.get(), SurfaceCheck::Kind::Tint);
+        }
+        if (!ok) {
+            placed_.erase(&owner);
+            return false;
+        }
+        cairo_surface_flush(copy.get());
+        e.key = key;
+        e.tx = m.tx;
+        e.ty = m.ty;
+        e.x0 = static_cast<int>(x0);
+        e.y0 = static_cast<int>(y0);
+        e.surface = std::move(copy);
+    }
+    e.frame = frames_;
+    // The same sub-pixel phase: a move by whole pixels moves the copy.
+    const double px = e.x0 + std::round(m.tx - e.tx), py = e.y0 + std::round(m.ty - e.ty);
+    cairo_save(cr);
+    cairo_identity_matrix(cr);
+    cairo_set_source_surface(cr, e.surface.get(), px, py);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    if (alpha >= 1)
+        cairo_paint(cr);
+    else
+        cairo_paint_with_alpha(cr, alpha);
+    cairo_restore(cr);
+    return true;
 }
 
 void Renderer::drawBitmap(cairo_t* cr, const Bitmap& bmp, const Matrix& m, const ColorTransform& ct) {
@@ -859,7 +949,7 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
         return;
     }
     paintSurface(cr, keep.get(), toDevice, ct, whole ? CAIRO_FILTER_NEAREST : CAIRO_FILTER_BILINEAR, &pic,
-                 reinterpret_cast<std::uintptr_t>(keep.get()), keep, raster->opaque);
+                 reinterpret_cast<std::uintptr_t>(keep.get()), keep, raster->opaque, &pic);
 }
 
 std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const Matrix& m, const ColorTransform& ct) {
@@ -887,7 +977,8 @@ std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const 
         if (!raster) raster = pictures_.cached(file, scale);
         if (!raster) return std::nullopt;
         if (!raster->opaque) return none;
-        const Matrix toDevice = pictureToDevice(*pic, *intrinsic, raster->scale, m);
+        bool whole = false;
+        const Matrix toDevice = snapped(pictureToDevice(*pic, *intrinsic, raster->scale, m), whole);
         return pixelExact(toDevice) ? exact(toDevice, raster->surface.get()) : inner(pic->box());
     }
     if (auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {

@@ -189,6 +189,13 @@ private:
         ColorTransform transform;
         std::vector<std::pair<const gfx::BeginGradientFill*, PatternPtr>> patterns;
     };
+    struct PlacedEntry {
+        Owner owner;
+        std::uint64_t key = 0, seen = 0, frame = 0;
+        double tx = 0, ty = 0;
+        int x0 = 0, y0 = 0;
+        SurfacePtr surface;
+    };
     struct FilterEntry {
         Owner owner;
         std::uint64_t version = 0;
@@ -228,7 +235,12 @@ private:
     // Paints a surface whose pixel space maps to the device through `m`, tinted by `ct`.
     void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, const ColorTransform& ct,
                       cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep = {},
-                      bool opaque = false);
+                      bool opaque = false, const DisplayObject* placeOwner = nullptr);
+    // In a stage frame, a large surface resampled the same way twice running is kept resampled
+    // at its place on the device (`placeOwner`'s copy) and put down pixel for pixel; false when
+    // it is to be resampled into the frame.
+    bool paintPlaced(cairo_t* cr, const DisplayObject& owner, cairo_surface_t* source, const Matrix& m,
+                     const ColorTransform& tint, std::uint64_t revision, double alpha);
     void flushPath(cairo_t* cr, const Matrix& m, const ColorTransform& ct, const GraphicsCommand* fill);
     bool culled(cairo_t* cr, const Rectangle& local, const Matrix& m) const;
     // Whether the scale `obj` is drawn at has been still long enough for exact rasters.
@@ -290,6 +302,7 @@ private:
     std::unordered_map<const void*, VectorEntry> vectors_;
     std::unordered_map<const void*, MaskEntry> masks_;
     std::unordered_map<const void*, GradientEntry> gradients_;
+    std::unordered_map<const void*, PlacedEntry> placed_;
     std::uint64_t vectorRenders_ = 0, maskComposites_ = 0, gradientBuilds_ = 0;
     // The drawing drawLive is drawing, for the patterns it keeps.
     const DisplayObject* liveOwner_ = nullptr;

@@ -260,7 +260,9 @@ def wood_floor(y, colour):
 
 def toenail_room(right_shelf):
     return svg(W, H, [
-        stripes(0, 470, light(PINK, 0.5), light(PINK, 0.66)),
+        # The wall runs on under the counter, so no gap shows by its rounded corners and the
+        # backdrop stays wholly opaque.
+        stripes(0, 490, light(PINK, 0.5), light(PINK, 0.66)),
         shelf(60, 200, 260, [ROSE, LILAC, SKY]),
         shelf(960, 200, 260, [SUN, MINT, PINK]) if right_shelf else "",
         rect(-10, 460, W + 20, 330, 40, CREAM, dark(CREAM, 0.2)),

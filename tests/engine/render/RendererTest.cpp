@@ -649,6 +649,100 @@ protected:
     std::filesystem::path dir_;
 };
 
+TEST_F(PictureRenderTest, AnOpaquePictureAtWholePixelsHidesAllOfItsBox) {
+    std::ofstream(dir_ / "solid.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
+                                         R"(<rect width="100" height="100" fill="#00ff00"/></svg>)";
+    // Art as large as the stage under a backdrop as large as the stage.
+    auto under = std::make_shared<Shape>();
+    under->graphics().beginFill(0xFF0000);
+    under->graphics().drawRoundRect(0, 0, 100, 100, 20, 20);
+    stage_->addChild(under);
+    auto backdrop = std::make_shared<Picture>(dir_ / "solid.svg", Rectangle{0, 0, 100, 100});
+    pictures_.raster(backdrop->file().string(), 1);  // made, so known to be opaque
+    stage_->addChild(backdrop);
+    renderer_.renderIfChanged(*stage_, frame_.get());
+    EXPECT_EQ(renderer_.vectorRenders(), 0u) << "hidden to its very edges";
+    EXPECT_TRUE(isColor(0, 0, 0, 255, 0));
+    EXPECT_TRUE(isColor(99, 99, 0, 255, 0));
+    // Half a pixel off, its edges are sampled and let what is under them through.
+    backdrop->setX(0.5);
+    renderer_.renderIfChanged(*stage_, frame_.get());
+    EXPECT_EQ(renderer_.vectorRenders(), 1u);
+    EXPECT_TRUE(isColor(50, 50, 0, 255, 0));
+}
+
+TEST_F(PictureRenderTest, AResampledPictureKeptAtItsPlaceFollowsEveryChange) {
+    std::ofstream(dir_ / "art.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="150" height="150">)"
+                                       R"(<circle cx="75" cy="75" r="70" fill="#e75a9a" stroke="#5b3a55"/>)"
+                                       R"(<rect x="20" y="20" width="40" height="40" fill="#ffd166"/></svg>)";
+    auto stage = std::make_shared<Stage>();
+    stage->setStageSize(300, 300);
+    auto holder = std::make_shared<Sprite>();
+    auto art = std::make_shared<Picture>(dir_ / "art.svg", Rectangle{0, 0, 150, 150});
+    holder->addChild(art);
+    stage->addChild(holder);
+    SurfacePtr kept = makeImageSurface(300, 300), fresh = makeImageSurface(300, 300);
+    // Each frame drawn by the renderer that keeps copies matches one drawn from scratch.
+    auto matches = [&] {
+        renderer_.renderStage(*stage, kept.get());
+        PictureCache pictures;
+        Renderer scratch(pictures);
+        scratch.renderStage(*stage, fresh.get());
+        for (int y = 0; y < 300; ++y)
+            for (int x = 0; x < 300; ++x) {
+                const std::uint32_t a = test::rawPixel(kept.get(), x, y), b = test::rawPixel(fresh.get(), x, y);
+                for (int shift : {0, 8, 16, 24})
+                    if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 2) return false;
+            }
+        return true;
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"at a fraction of a pixel",
+         [&] {
+             holder->setX(40.35);
+             holder->setY(20.6);
+         }},
+        {"moved whole pixels",
+         [&] {
+             holder->setX(61.35);
+             holder->setY(45.6);
+         }},
+        {"moved a fraction", [&] { holder->setX(61.8); }},
+        {"cut by the stage's edge", [&] { holder->setX(220.35); }},
+        {"moved whole pixels while cut", [&] { holder->setX(230.35); }},
+        {"whole again", [&] { holder->setX(100.35); }},
+        {"see-through", [&] { holder->setAlpha(0.5); }},
+        {"tinted",
+         [&] {
+             ColorTransform red;
+             red.greenMultiplier = red.blueMultiplier = 0.2;
+             art->setColorTransform(red);
+         }},
+        {"scaled", [&] { holder->setScaleX(1.2); }},
+        {"rotated", [&] { holder->setRotation(10); }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        for (int frame = 0; frame < 3; ++frame) EXPECT_TRUE(matches()) << step.what << ", frame " << frame;
+    }
+}
+
+// The game's full-stage backdrops: wholly opaque, so whatever lies under them is left out.
+TEST(Backdrops, AreWhollyOpaque) {
+    Render::init(std::string(VAY_SOURCE_DIR) + "/assets");
+    for (const char* file :
+         {"shell/bg_toenail_studio.svg", "shell/bg_toenail_decoration.svg", "shell/bg_foot_spa.svg",
+          "machine/machine_bg.svg", "shell/bg_start.svg", "shell/bg_mode_choice.svg", "shell/bg_level_select.svg"}) {
+        const PictureCache::Raster* raster = Render::pictures().raster(file, 1);
+        ASSERT_NE(raster, nullptr) << file;
+        EXPECT_TRUE(raster->opaque) << file;
+    }
+}
+
 TEST_F(PictureRenderTest, PictureIsRasterisedOnceAtItsOnScreenScale) {
     auto pic = Picture::load(dir_ / "half.svg");
     ASSERT_TRUE(pic);
