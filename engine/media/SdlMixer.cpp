@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -10,8 +9,8 @@
 #include <cmath>
 #include <mutex>
 #include <string>
-#include <type_traits>
 
+#include "engine/core/LateLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -42,39 +41,22 @@ struct MixerLibrary {
 
 // The library's functions; null (and a log line) when it cannot be loaded.
 const MixerLibrary* loadMixerLibrary() {
-    static const MixerLibrary* loaded = []() -> const MixerLibrary* {
-        void* handle = dlopen(kMixerLibrary, RTLD_NOW | RTLD_LOCAL);
-        if (!handle) {
-            const char* why = dlerror();
-            log(std::string("[SOUND] can't load ") + kMixerLibrary + ": " + (why ? why : "unknown error"));
-            return nullptr;
-        }
-        static MixerLibrary lib;
-        bool complete = true;
-        auto bind = [&](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(handle, name));
-            if (!function) {
-                log(std::string("[SOUND] ") + kMixerLibrary + " has no " + name);
-                complete = false;
-            }
-        };
-        bind(lib.init, "Mix_Init");
-        bind(lib.quit, "Mix_Quit");
-        bind(lib.openAudio, "Mix_OpenAudio");
-        bind(lib.closeAudio, "Mix_CloseAudio");
-        bind(lib.querySpec, "Mix_QuerySpec");
-        bind(lib.allocateChannels, "Mix_AllocateChannels");
-        bind(lib.channelFinished, "Mix_ChannelFinished");
-        bind(lib.haltChannel, "Mix_HaltChannel");
-        bind(lib.freeChunk, "Mix_FreeChunk");
-        bind(lib.loadWAV, "Mix_LoadWAV");
-        bind(lib.quickLoad_RAW, "Mix_QuickLoad_RAW");
-        bind(lib.playing, "Mix_Playing");
-        bind(lib.volume, "Mix_Volume");
-        bind(lib.playChannel, "Mix_PlayChannel");
-        return complete ? &lib : nullptr;
-    }();
-    return loaded;
+    return lateTable<MixerLibrary>(kMixerLibrary, "[SOUND]", [](LateLibrary& library, MixerLibrary& table) {
+        library.bind(table.init, "Mix_Init");
+        library.bind(table.quit, "Mix_Quit");
+        library.bind(table.openAudio, "Mix_OpenAudio");
+        library.bind(table.closeAudio, "Mix_CloseAudio");
+        library.bind(table.querySpec, "Mix_QuerySpec");
+        library.bind(table.allocateChannels, "Mix_AllocateChannels");
+        library.bind(table.channelFinished, "Mix_ChannelFinished");
+        library.bind(table.haltChannel, "Mix_HaltChannel");
+        library.bind(table.freeChunk, "Mix_FreeChunk");
+        library.bind(table.loadWAV, "Mix_LoadWAV");
+        library.bind(table.quickLoad_RAW, "Mix_QuickLoad_RAW");
+        library.bind(table.playing, "Mix_Playing");
+        library.bind(table.volume, "Mix_Volume");
+        library.bind(table.playChannel, "Mix_PlayChannel");
+    });
 }
 
 // Only called once a mixer is open, which needed the library.
