@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/LateLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/render/SurfaceCheck.h"
 #include "engine/render/SurfaceOpacity.h"
@@ -16,6 +17,27 @@ namespace {
 constexpr double kMinScale = 1.0 / 32, kMaxScale = 16;
 constexpr int kMaxSide = 8192;
 constexpr int kStepsPerOctave = 4;
+
+// librsvg (and the XML and Unicode libraries it brings) is loaded when the first SVG is read
+// rather than with the program: the window's first frame comes from a premade raster.
+struct SvgLibrary {
+    decltype(&rsvg_handle_new_from_file) newFromFile = nullptr;
+    decltype(&rsvg_handle_set_dpi) setDpi = nullptr;
+    decltype(&rsvg_handle_get_intrinsic_size_in_pixels) getIntrinsicSizeInPixels = nullptr;
+    decltype(&rsvg_handle_get_intrinsic_dimensions) getIntrinsicDimensions = nullptr;
+    decltype(&rsvg_handle_render_document) renderDocument = nullptr;
+};
+
+// Null (and a log line) when the library cannot be loaded: no SVG can be read then.
+const SvgLibrary* rsvg() {
+    return lateTable<SvgLibrary>("librsvg-2.so.2", "[PictureCache]", [](LateLibrary& library, SvgLibrary& table) {
+        library.bind(table.newFromFile, "rsvg_handle_new_from_file");
+        library.bind(table.setDpi, "rsvg_handle_set_dpi");
+        library.bind(table.getIntrinsicSizeInPixels, "rsvg_handle_get_intrinsic_size_in_pixels");
+        library.bind(table.getIntrinsicDimensions, "rsvg_handle_get_intrinsic_dimensions");
+        library.bind(table.renderDocument, "rsvg_handle_render_document");
+    });
+}
 }  // namespace
 
 PictureCache::PictureCache(std::size_t byteBudget) : budget_(byteBudget) {}
@@ -54,21 +76,25 @@ PictureCache::Document* PictureCache::document(const std::string& path) {
     Document doc;
     std::string file = resolve(path);
     GError* error = nullptr;
-    doc.handle = rsvg_handle_new_from_file(file.c_str(), &error);
+    if (!rsvg()) {
+        documents_.emplace(path, doc);
+        return nullptr;
+    }
+    doc.handle = rsvg()->newFromFile(file.c_str(), &error);
     if (!doc.handle) {
         log("[PictureCache] cannot read " + file + (error ? std::string(": ") + error->message : std::string()));
         if (error) g_error_free(error);
         documents_.emplace(path, doc);
         return nullptr;
     }
-    rsvg_handle_set_dpi(doc.handle, 96);
+    rsvg()->setDpi(doc.handle, 96);
     gdouble w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(doc.handle, &w, &h)) {
+    if (!rsvg()->getIntrinsicSizeInPixels(doc.handle, &w, &h)) {
         // Only a viewBox: its size is the picture's size.
         gboolean hasW, hasH, hasViewBox;
         RsvgLength lw, lh;
         RsvgRectangle vb;
-        rsvg_handle_get_intrinsic_dimensions(doc.handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &vb);
+        rsvg()->getIntrinsicDimensions(doc.handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &vb);
         if (hasViewBox) {
             w = vb.width;
             h = vb.height;
@@ -140,7 +166,7 @@ PictureCache::Held PictureCache::hold(const std::string& path, double scale) {
     ContextPtr cr(cairo_create(surface.get()));
     RsvgRectangle viewport{0, 0, doc->box.width * q, doc->box.height * q};
     GError* error = nullptr;
-    if (!rsvg_handle_render_document(doc->handle, cr.get(), &viewport, &error)) {
+    if (!rsvg()->renderDocument(doc->handle, cr.get(), &viewport, &error)) {
         log("[PictureCache] cannot draw " + path + (error ? std::string(": ") + error->message : std::string()));
         if (error) g_error_free(error);
     }
