@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/core/LateLibrary.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -40,6 +41,29 @@ std::optional<std::filesystem::path> writeTemporaryPdf(const std::vector<std::ui
     return std::filesystem::path(pattern);
 }
 
+// libcups (and the network and security libraries it brings) is loaded when a page is first
+// printed rather than with the program, so the window's first frame does not wait for it.
+struct CupsLibrary {
+    decltype(&cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&cupsAddOption) addOption = nullptr;
+    decltype(&cupsPrintFile) printFile = nullptr;
+    decltype(&cupsFreeOptions) freeOptions = nullptr;
+    decltype(&cupsFreeDests) freeDests = nullptr;
+};
+
+// Null (and a log line) when the library cannot be loaded.
+const CupsLibrary* cupsLibrary() {
+    return lateTable<CupsLibrary>("libcups.so.2", "[print]", [](LateLibrary& library, CupsLibrary& table) {
+        library.bind(table.getNamedDest, "cupsGetNamedDest");
+        library.bind(table.lastErrorString, "cupsLastErrorString");
+        library.bind(table.addOption, "cupsAddOption");
+        library.bind(table.printFile, "cupsPrintFile");
+        library.bind(table.freeOptions, "cupsFreeOptions");
+        library.bind(table.freeDests, "cupsFreeDests");
+    });
+}
+
 }  // namespace
 
 DesktopPrintJob::DesktopPrintJob() : DesktopPrintJob(Options{}) {}
@@ -53,9 +77,14 @@ DesktopPrintJob::~DesktopPrintJob() = default;
 DesktopPrintJob::SpoolAnswer DesktopPrintJob::spoolWithCups(const std::filesystem::path& pdf,
                                                             const std::string& title) {
     SpoolAnswer answer;
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+    const CupsLibrary* cups = cupsLibrary();
+    if (!cups) {
+        answer.problem = "no printing service (libcups could not be loaded)";
+        return answer;
+    }
+    cups_dest_t* dest = cups->getNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
     if (!dest) {
-        const char* why = cupsLastErrorString();
+        const char* why = cups->lastErrorString();
         answer.problem = std::string("no default printer") + (why && *why ? std::string(" (") + why + ")" : "");
         return answer;
     }
@@ -63,14 +92,14 @@ DesktopPrintJob::SpoolAnswer DesktopPrintJob::spoolWithCups(const std::filesyste
     cups_option_t* options = nullptr;
     int count = 0;
     for (int i = 0; i < dest->num_options; ++i) {
-        count = cupsAddOption(dest->options[i].name, dest->options[i].value, count, &options);
+        count = cups->addOption(dest->options[i].name, dest->options[i].value, count, &options);
     }
-    const int job = cupsPrintFile(dest->name, pdf.c_str(), title.c_str(), count, options);
+    const int job = cups->printFile(dest->name, pdf.c_str(), title.c_str(), count, options);
     answer.printer = dest->name;
-    cupsFreeOptions(count, options);
-    cupsFreeDests(1, dest);
+    cups->freeOptions(count, options);
+    cups->freeDests(1, dest);
     if (job <= 0) {
-        const char* why = cupsLastErrorString();
+        const char* why = cups->lastErrorString();
         answer.problem =
             "printer " + answer.printer + " refused the job" + (why && *why ? std::string(": ") + why : "");
         return answer;

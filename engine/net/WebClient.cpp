@@ -9,10 +9,72 @@
 #include <mutex>
 
 #include "engine/BuildSettings.h"
+#include "engine/core/LateLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/net/UrlBuilder.h"
 
 namespace engine {
+
+namespace {
+
+// libcurl (and the TLS, name and compression libraries it brings) is loaded when the web
+// client is first made rather than with the program, so the window's first frame does not
+// wait for it.
+struct CurlLibrary {
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_getinfo) easyGetinfo = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_free) free = nullptr;
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_multi_add_handle) multiAddHandle = nullptr;
+    decltype(&curl_multi_cleanup) multiCleanup = nullptr;
+    decltype(&curl_multi_info_read) multiInfoRead = nullptr;
+    decltype(&curl_multi_init) multiInit = nullptr;
+    decltype(&curl_multi_perform) multiPerform = nullptr;
+    decltype(&curl_multi_poll) multiPoll = nullptr;
+    decltype(&curl_multi_remove_handle) multiRemoveHandle = nullptr;
+    decltype(&curl_multi_setopt) multiSetopt = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    decltype(&curl_url) url = nullptr;
+    decltype(&curl_url_cleanup) urlCleanup = nullptr;
+    decltype(&curl_url_get) urlGet = nullptr;
+    decltype(&curl_url_set) urlSet = nullptr;
+};
+
+// Null (and a log line) when the library cannot be loaded: every request then fails.
+const CurlLibrary* loadCurlLibrary() {
+    return lateTable<CurlLibrary>("libcurl.so.4", "[web]", [](LateLibrary& library, CurlLibrary& table) {
+        library.bind(table.easyCleanup, "curl_easy_cleanup");
+        library.bind(table.easyGetinfo, "curl_easy_getinfo");
+        library.bind(table.easyInit, "curl_easy_init");
+        library.bind(table.easySetopt, "curl_easy_setopt");
+        library.bind(table.easyStrerror, "curl_easy_strerror");
+        library.bind(table.free, "curl_free");
+        library.bind(table.globalInit, "curl_global_init");
+        library.bind(table.multiAddHandle, "curl_multi_add_handle");
+        library.bind(table.multiCleanup, "curl_multi_cleanup");
+        library.bind(table.multiInfoRead, "curl_multi_info_read");
+        library.bind(table.multiInit, "curl_multi_init");
+        library.bind(table.multiPerform, "curl_multi_perform");
+        library.bind(table.multiPoll, "curl_multi_poll");
+        library.bind(table.multiRemoveHandle, "curl_multi_remove_handle");
+        library.bind(table.multiSetopt, "curl_multi_setopt");
+        library.bind(table.slistAppend, "curl_slist_append");
+        library.bind(table.slistFreeAll, "curl_slist_free_all");
+        library.bind(table.url, "curl_url");
+        library.bind(table.urlCleanup, "curl_url_cleanup");
+        library.bind(table.urlGet, "curl_url_get");
+        library.bind(table.urlSet, "curl_url_set");
+    });
+}
+
+// Only called once the client has its multi handle, which needed the library.
+const CurlLibrary& curl() { return *loadCurlLibrary(); }
+
+}  // namespace
 
 struct WebClient::Transfer {
     WebHandle handle = 0;
@@ -31,7 +93,7 @@ struct WebClient::Transfer {
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (headers) curl_slist_free_all(headers);
+        if (headers) curl().slistFreeAll(headers);
     }
 };
 
@@ -50,8 +112,8 @@ std::string schemeOf(std::string_view url) {
 
 void destroyEasy(CURLM* multi, CURL* easy) {
     if (!easy) return;
-    curl_multi_remove_handle(multi, easy);
-    curl_easy_cleanup(easy);
+    curl().multiRemoveHandle(multi, easy);
+    curl().easyCleanup(easy);
 }
 
 std::string lower(std::string text) {
@@ -66,19 +128,19 @@ struct Address {
 
 // Scheme and host of an absolute address, as libcurl reads it; nothing when it cannot.
 std::optional<Address> addressOf(std::string_view url) {
-    CURLU* u = curl_url();
+    CURLU* u = curl().url();
     if (!u) return std::nullopt;
     const std::string text(url);
     std::optional<Address> out;
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_set(u, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && scheme && host && *host)
+    if (curl().urlSet(u, CURLUPART_URL, text.c_str(), CURLU_NON_SUPPORT_SCHEME) == CURLUE_OK &&
+        curl().urlGet(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl().urlGet(u, CURLUPART_HOST, &host, 0) == CURLUE_OK && scheme && host && *host)
         out = Address{lower(scheme), lower(host)};
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(u);
+    curl().free(scheme);
+    curl().free(host);
+    curl().urlCleanup(u);
     return out;
 }
 
@@ -101,19 +163,20 @@ std::size_t WebClient::writeReply(char* data, std::size_t size, std::size_t coun
 }
 
 WebClient::WebClient() : allowHttp_(buildsettings::kAllowHttp) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi_ = curl_multi_init();
-    // Like a browser: a few connections per host, the rest queue and reuse them.
-    curl_multi_setopt(asMulti(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
     userAgent_ = std::string(buildsettings::kAppId) + "/" + buildsettings::kAppVersion;
+    if (!loadCurlLibrary()) return;
+    static std::once_flag once;
+    std::call_once(once, [] { curl().globalInit(CURL_GLOBAL_DEFAULT); });
+    multi_ = curl().multiInit();
+    // Like a browser: a few connections per host, the rest queue and reuse them.
+    if (multi_) curl().multiSetopt(asMulti(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, 6L);
 }
 
 WebClient::~WebClient() {
     for (auto& [handle, t] : transfers_) destroyEasy(asMulti(multi_), t->easy);
     transfers_.clear();
     ready_.clear();
-    curl_multi_cleanup(asMulti(multi_));
+    if (multi_) curl().multiCleanup(asMulti(multi_));
 }
 
 WebClient& WebClient::instance() {
@@ -148,6 +211,10 @@ WebHandle WebClient::start(std::string_view url, const FormFields* fields, WebCa
         fail(handle, std::move(callback), "address not allowed: " + std::string(url));
         return handle;
     }
+    if (!multi_) {
+        fail(handle, std::move(callback), "no web client (libcurl could not be loaded)");
+        return handle;
+    }
 
     auto t = std::make_unique<Transfer>();
     t->handle = handle;
@@ -157,7 +224,7 @@ WebHandle WebClient::start(std::string_view url, const FormFields* fields, WebCa
     t->allowHttp = allowHttp_;
     t->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::max(1, options.timeoutMs));
     // No "Expect: 100-continue" round trip before a form body.
-    t->headers = curl_slist_append(nullptr, "Expect:");
+    t->headers = curl().slistAppend(nullptr, "Expect:");
     if (fields) {
         t->post = true;
         t->postBody = UrlBuilder::encodeForm(*fields);
@@ -171,36 +238,36 @@ WebHandle WebClient::start(std::string_view url, const FormFields* fields, WebCa
 }
 
 bool WebClient::launch(Transfer& t) {
-    t.easy = curl_easy_init();
+    t.easy = curl().easyInit();
     if (!t.easy) return false;
     CURL* e = t.easy;
     t.errorBuffer[0] = '\0';
     const char* protocols = t.allowHttp ? "http,https" : "https";
     const auto left =
         std::chrono::duration_cast<std::chrono::milliseconds>(t.deadline - std::chrono::steady_clock::now());
-    curl_easy_setopt(e, CURLOPT_URL, t.url.c_str());
-    curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-    curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, writeReply);
-    curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-    curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, left.count())));
+    curl().easySetopt(e, CURLOPT_URL, t.url.c_str());
+    curl().easySetopt(e, CURLOPT_PRIVATE, &t);
+    curl().easySetopt(e, CURLOPT_WRITEFUNCTION, writeReply);
+    curl().easySetopt(e, CURLOPT_WRITEDATA, &t);
+    curl().easySetopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl().easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+    curl().easySetopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max<long long>(1, left.count())));
     // Redirects are vetted and followed here (follow()), never by libcurl on its own.
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, protocols);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent_.c_str());
-    curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBytes));
-    curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.headers);
+    curl().easySetopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+    curl().easySetopt(e, CURLOPT_PROTOCOLS_STR, protocols);
+    curl().easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl().easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl().easySetopt(e, CURLOPT_USERAGENT, userAgent_.c_str());
+    curl().easySetopt(e, CURLOPT_ACCEPT_ENCODING, "");
+    curl().easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBytes));
+    curl().easySetopt(e, CURLOPT_HTTPHEADER, t.headers);
     if (t.post) {
-        curl_easy_setopt(e, CURLOPT_POST, 1L);
-        curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size()));
-        curl_easy_setopt(e, CURLOPT_POSTFIELDS, t.postBody.c_str());
+        curl().easySetopt(e, CURLOPT_POST, 1L);
+        curl().easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t.postBody.size()));
+        curl().easySetopt(e, CURLOPT_POSTFIELDS, t.postBody.c_str());
     }
-    if (curl_multi_add_handle(asMulti(multi_), e) != CURLM_OK) {
-        curl_easy_cleanup(e);
+    if (curl().multiAddHandle(asMulti(multi_), e) != CURLM_OK) {
+        curl().easyCleanup(e);
         t.easy = nullptr;
         return false;
     }
@@ -223,7 +290,7 @@ std::optional<std::string> WebClient::redirectRefusal(std::string_view from, std
 
 std::optional<std::string> WebClient::follow(Transfer& t, long status) {
     char* location = nullptr;
-    curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+    curl().easyGetinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
     const std::string next = location ? location : "";
     if (t.redirects >= t.options.maxRedirects)
         return "more than " + std::to_string(t.options.maxRedirects) + " redirects";
@@ -278,26 +345,26 @@ void WebClient::pump() {
 void WebClient::drive() {
     if (transfers_.empty()) return;
     int running = 0;
-    curl_multi_perform(asMulti(multi_), &running);
+    curl().multiPerform(asMulti(multi_), &running);
     harvest();
 }
 
 void WebClient::harvest() {
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(asMulti(multi_), &left)) {
+    while (CURLMsg* msg = curl().multiInfoRead(asMulti(multi_), &left)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         const CURLcode code = msg->data.result;
         Transfer* t = nullptr;
-        curl_easy_getinfo(easy, CURLINFO_PRIVATE, &t);
+        curl().easyGetinfo(easy, CURLINFO_PRIVATE, &t);
         if (!t) continue;
 
         long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        curl().easyGetinfo(easy, CURLINFO_RESPONSE_CODE, &status);
         WebResult result;
         result.status = static_cast<int>(status);
         char* location = nullptr;
-        if (code == CURLE_OK && isRedirectStatus(status)) curl_easy_getinfo(easy, CURLINFO_REDIRECT_URL, &location);
+        if (code == CURLE_OK && isRedirectStatus(status)) curl().easyGetinfo(easy, CURLINFO_REDIRECT_URL, &location);
         if (location) {
             auto refusal = follow(*t, status);
             if (!refusal) continue;  // the next leg is running
@@ -314,7 +381,7 @@ void WebClient::harvest() {
         } else if (t->errorBuffer[0] != '\0') {
             result.error = t->errorBuffer;
         } else {
-            result.error = curl_easy_strerror(code);
+            result.error = curl().easyStrerror(code);
         }
 
         const WebHandle handle = t->handle;
@@ -348,7 +415,7 @@ void WebClient::deliver() {
 bool WebClient::waitForNetwork(int maxMs) {
     if (transfers_.empty()) return true;
     int fds = 0;
-    return curl_multi_poll(asMulti(multi_), nullptr, 0, std::max(1, maxMs), &fds) == CURLM_OK;
+    return curl().multiPoll(asMulti(multi_), nullptr, 0, std::max(1, maxMs), &fds) == CURLM_OK;
 }
 
 bool WebClient::pumpUntilIdle(int maxMs) {

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/LateLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/render/SurfaceCheck.h"
 #include "engine/render/SurfaceOpacity.h"
@@ -22,6 +23,27 @@ namespace {
 constexpr double kMinScale = 1.0 / 32, kMaxScale = 16;
 constexpr int kMaxSide = 8192;
 constexpr int kStepsPerOctave = 4;
+
+// librsvg (and the XML and Unicode libraries it brings) is loaded when the first SVG is read
+// rather than with the program: the window's first frame comes from a premade raster.
+struct SvgLibrary {
+    decltype(&rsvg_handle_new_from_file) newFromFile = nullptr;
+    decltype(&rsvg_handle_set_dpi) setDpi = nullptr;
+    decltype(&rsvg_handle_get_intrinsic_size_in_pixels) getIntrinsicSizeInPixels = nullptr;
+    decltype(&rsvg_handle_get_intrinsic_dimensions) getIntrinsicDimensions = nullptr;
+    decltype(&rsvg_handle_render_document) renderDocument = nullptr;
+};
+
+// Null (and a log line) when the library cannot be loaded: no SVG can be read then.
+const SvgLibrary* rsvg() {
+    return lateTable<SvgLibrary>("librsvg-2.so.2", "[PictureCache]", [](LateLibrary& library, SvgLibrary& table) {
+        library.bind(table.newFromFile, "rsvg_handle_new_from_file");
+        library.bind(table.setDpi, "rsvg_handle_set_dpi");
+        library.bind(table.getIntrinsicSizeInPixels, "rsvg_handle_get_intrinsic_size_in_pixels");
+        library.bind(table.getIntrinsicDimensions, "rsvg_handle_get_intrinsic_dimensions");
+        library.bind(table.renderDocument, "rsvg_handle_render_document");
+    });
+}
 constexpr double kExactSteps = 65536;
 // Parsed documents the worker keeps for pictures it is likely to be asked for again.
 constexpr std::size_t kWorkerDocuments = 16;
@@ -39,21 +61,26 @@ struct Opened {
 
 Opened open(const std::string& file) {
     Opened o;
+    const SvgLibrary* svg = rsvg();
+    if (!svg) {
+        o.error = "the SVG library is missing";
+        return o;
+    }
     GError* error = nullptr;
-    o.handle = rsvg_handle_new_from_file(file.c_str(), &error);
+    o.handle = svg->newFromFile(file.c_str(), &error);
     if (!o.handle) {
         o.error = error ? error->message : "";
         if (error) g_error_free(error);
         return o;
     }
-    rsvg_handle_set_dpi(o.handle, 96);
+    svg->setDpi(o.handle, 96);
     gdouble w = 0, h = 0;
-    if (!rsvg_handle_get_intrinsic_size_in_pixels(o.handle, &w, &h)) {
+    if (!svg->getIntrinsicSizeInPixels(o.handle, &w, &h)) {
         // Only a viewBox: its size is the picture's size.
         gboolean hasW, hasH, hasViewBox;
         RsvgLength lw, lh;
         RsvgRectangle vb;
-        rsvg_handle_get_intrinsic_dimensions(o.handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &vb);
+        svg->getIntrinsicDimensions(o.handle, &hasW, &lw, &hasH, &lh, &hasViewBox, &vb);
         if (hasViewBox) {
             w = vb.width;
             h = vb.height;
@@ -92,7 +119,7 @@ Made rasterise(RsvgHandle* handle, const Rectangle& box, double q) {
     ContextPtr cr(cairo_create(m.surface.get()));
     RsvgRectangle viewport{0, 0, box.width * m.size.q, box.height * m.size.q};
     GError* error = nullptr;
-    if (!rsvg_handle_render_document(handle, cr.get(), &viewport, &error)) {
+    if (!rsvg()->renderDocument(handle, cr.get(), &viewport, &error)) {
         m.error = error ? error->message : "failed";
         if (error) g_error_free(error);
     }

@@ -256,3 +256,18 @@ TEST(DesktopServicesPump, DeliversBothRecordingServicesAndDefaultsRefuse) {
 }
 
 }  // namespace
+
+// The print system's library is loaded when a page is first spooled: it must load with all
+// it is asked for, so a missing printer reads as that and not as a missing print system.
+TEST(CupsSpooler, LoadsThePrintSystemAndReportsThatNoPrinterAnswers) {
+    const char* had = std::getenv("CUPS_SERVER");
+    const std::string saved = had ? had : "";
+    setenv("CUPS_SERVER", "/nonexistent/vayrelle-test/cups.sock", 1);
+    const auto answer = DesktopPrintJob::spoolWithCups("/nonexistent/page.pdf", "Vayrelle");
+    if (had)
+        setenv("CUPS_SERVER", saved.c_str(), 1);
+    else
+        unsetenv("CUPS_SERVER");
+    EXPECT_FALSE(answer.printed);
+    EXPECT_EQ(answer.problem.rfind("no default printer", 0), 0u) << answer.problem;
+}
