@@ -69,6 +69,11 @@ public:
     // The pointer position of the stage that saw input last (for objects off the list).
     static Point lastPointer();
 
+    // How many objects have left this stage so far, each object of a removed subtree counted
+    // (a screen leaving shows as a jump). The display tree adds to it as it removes.
+    std::uint64_t departures() const { return departures_; }
+    void addDepartures(std::size_t n) { departures_ += n; }
+
 private:
     double stageWidth_ = 1280, stageHeight_ = 768, frameRate_ = 30;
     double fullScreenWidth_ = 1280, fullScreenHeight_ = 768;
@@ -78,6 +83,7 @@ private:
     std::weak_ptr<InteractiveObject> over_;
     std::weak_ptr<InteractiveObject> pressed_;
     std::vector<std::weak_ptr<MovieClip>> timelineBuffer_;
+    std::uint64_t departures_ = 0;
 
     void movePointer(double x, double y);
     std::shared_ptr<InteractiveObject> updateOver();

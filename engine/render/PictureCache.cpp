@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/Log.h"
 #include "engine/render/SurfaceCheck.h"
@@ -49,7 +50,8 @@ std::string PictureCache::resolve(const std::string& path) const {
 
 PictureCache::Document* PictureCache::document(const std::string& path) {
     auto it = documents_.find(path);
-    if (it != documents_.end()) return it->second.handle ? &it->second : nullptr;
+    if (it != documents_.end() && (it->second.handle || it->second.unreadable))
+        return it->second.handle ? &it->second : nullptr;
 
     Document doc;
     std::string file = resolve(path);
@@ -58,7 +60,8 @@ PictureCache::Document* PictureCache::document(const std::string& path) {
     if (!doc.handle) {
         log("[PictureCache] cannot read " + file + (error ? std::string(": ") + error->message : std::string()));
         if (error) g_error_free(error);
-        documents_.emplace(path, doc);
+        doc.unreadable = true;
+        documents_.insert_or_assign(path, doc);
         return nullptr;
     }
     rsvg_handle_set_dpi(doc.handle, 96);
@@ -75,11 +78,29 @@ PictureCache::Document* PictureCache::document(const std::string& path) {
         }
     }
     doc.box = {0, 0, w, h};
-    auto [pos, inserted] = documents_.emplace(path, doc);
+    auto [pos, inserted] = documents_.insert_or_assign(path, doc);
     return &pos->second;
 }
 
+void PictureCache::releaseDocuments() {
+    for (auto& [path, doc] : documents_) {
+        if (!doc.handle) continue;
+        auto r = rasters_.lower_bound({path, std::numeric_limits<int>::min()});
+        if (r != rasters_.end() && r->first.first == path) continue;
+        g_object_unref(doc.handle);
+        doc.handle = nullptr;
+    }
+}
+
+std::size_t PictureCache::documentCount() const {
+    return static_cast<std::size_t>(std::count_if(documents_.begin(), documents_.end(),
+                                                  [](const auto& kv) { return kv.second.handle != nullptr; }));
+}
+
 std::optional<Rectangle> PictureCache::intrinsicBox(const std::string& path) {
+    // A document let go still knows its box.
+    if (auto it = documents_.find(path); it != documents_.end() && !it->second.handle && !it->second.unreadable)
+        return it->second.box;
     Document* doc = document(path);
     if (!doc) return std::nullopt;
     return doc->box;

@@ -78,6 +78,12 @@ public:
     // frame never rasterises a picture twice; older rasters go least recently drawn first.
     void beginFrame() { ++frame_; }
 
+    // Parsed documents of pictures with no raster kept are let go; their boxes stay known, and
+    // rasterising one again parses it again.
+    void releaseDocuments();
+    // Documents held parsed.
+    std::size_t documentCount() const;
+
     std::size_t bytes() const { return bytes_; }
     std::size_t budget() const { return budget_; }
     std::size_t rasterCount() const { return rasters_.size(); }
@@ -87,7 +93,8 @@ public:
 
 private:
     struct Document {
-        RsvgHandle* handle = nullptr;
+        RsvgHandle* handle = nullptr;  // null when unreadable or let go
+        bool unreadable = false;
         Rectangle box;
     };
     struct Entry {

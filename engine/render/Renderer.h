@@ -82,8 +82,16 @@ public:
     std::uint64_t filterRenders() const { return filterRenders_; }
     // How many vector drawings were rasterised into the cache.
     std::uint64_t vectorRenders() const { return vectorRenders_; }
-    // Drops cache entries whose objects are gone; renderStage calls it now and then.
+    // Drops cache entries whose objects are gone or off every stage, lets go of parsed pictures
+    // with no raster kept, and hands freed memory back to the system. Stage frames call it now
+    // and then, and after many objects left the stage (a screen leaving).
     void collectGarbage();
+    // This many objects leaving the stage since the last collection (a screen's worth) make the
+    // next stage frame collect.
+    static constexpr std::uint64_t kDeparturesToCollect = 64;
+    // Bytes of the surfaces kept between frames (vector drawings, filtered results, bitmaps,
+    // tinted copies); the pictures' rasters are the picture cache's.
+    std::size_t keptBytes() const;
 
     static bool writePng(cairo_surface_t* surface, const std::string& path);
 
@@ -102,10 +110,12 @@ private:
     // object at a freed address never picks up an old entry.
     struct Owner {
         std::weak_ptr<const EventDispatcher> weak;
+        const DisplayObject* object = nullptr;  // valid while `weak` is
         bool shared = false;
         void set(const DisplayObject& obj);
         bool is(const DisplayObject& obj) const;
-        bool gone() const { return shared && weak.expired(); }
+        // Gone, or alive off every stage (a screen that left, held by someone): nothing of it shows.
+        bool unused() const;
     };
     struct TextEntry {
         Owner owner;
@@ -178,6 +188,8 @@ private:
     // The scale a picture's raster is asked for when drawn through `m`.
     static double pictureScale(const Picture& pic, const Rectangle& intrinsic, const Matrix& m);
     bool skipped(const DisplayObject& leaf) const { return activePlan_ && activePlan_->hidden(&leaf); }
+    // After a stage frame: collects now and then, and when many objects left the stage.
+    void collectAfterFrame(const Stage& stage);
     std::uint64_t contentKey(const DisplayObject& obj) const;
 
     PictureCache& pictures_;
@@ -190,6 +202,7 @@ private:
     const Stage* lastStage_ = nullptr;
     int lastW_ = 0, lastH_ = 0;
     std::uint32_t lastBackground_ = 0;
+    std::uint64_t departuresSeen_ = 0;
     bool drewOnce_ = false;
     cairo_status_t lastFrameStatus_ = CAIRO_STATUS_SUCCESS;
     bool skipCovered_ = true;

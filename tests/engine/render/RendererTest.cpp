@@ -286,6 +286,52 @@ TEST_F(RendererTest, LargeVectorArtIsKeptAsABitmapUntilItChanges) {
     EXPECT_TRUE(isColor(15, 5, 128, 128, 255));
 }
 
+TEST_F(RendererTest, WhatWasKeptForAnObjectThatLeftTheStageIsLetGoAndMadeAgainWhenItComesBack) {
+    auto s = rect(0, 0, 80, 80, 0xFF0000);
+    stage_->addChild(s);
+    render();
+    ASSERT_GT(renderer_.keptBytes(), 0u);
+    stage_->removeChild(s);  // still held, as a screen someone keeps is
+    renderer_.collectGarbage();
+    EXPECT_EQ(renderer_.keptBytes(), 0u);
+
+    const auto made = renderer_.vectorRenders();
+    stage_->addChild(s);
+    render();
+    EXPECT_EQ(renderer_.vectorRenders(), made + 1);
+    EXPECT_TRUE(isRed(40, 40));
+}
+
+TEST_F(RendererTest, AScreensWorthOfObjectsLeavingMakesTheNextFrameLetGo) {
+    struct Case {
+        int leaving;
+        bool letGo;
+    };
+    for (const Case c : {Case{1, false}, Case{int(Renderer::kDeparturesToCollect) - 1, false},
+                         Case{int(Renderer::kDeparturesToCollect), true}}) {
+        SCOPED_TRACE(c.leaving);
+        SetUp();
+        renderer_.collectGarbage();
+        // `leaving` objects in all, one of them kept as a bitmap.
+        std::shared_ptr<DisplayObject> screen = rect(0, 0, 80, 80, 0xFF0000);
+        if (c.leaving > 1) {
+            auto sprite = std::make_shared<Sprite>();
+            sprite->addChild(screen);
+            for (int k = 2; k < c.leaving; ++k) sprite->addChild(std::make_shared<Sprite>());
+            screen = sprite;
+        }
+        stage_->addChild(screen);
+        auto other = std::make_shared<Sprite>();
+        stage_->addChild(other);
+        render();
+        ASSERT_GT(renderer_.keptBytes(), 0u);
+        stage_->removeChild(screen);
+        other->setX(1);
+        render();
+        EXPECT_EQ(renderer_.keptBytes() == 0, c.letGo);
+    }
+}
+
 TEST_F(RendererTest, DrawingASubtreeIgnoresItsOwnTransform) {
     auto holder = std::make_shared<Sprite>();
     holder->setX(50);
