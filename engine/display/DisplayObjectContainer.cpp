@@ -81,7 +81,7 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
     Event removed(DisplayEvents::REMOVED, true);
     keep->dispatchEvent(removed);
     if (Stage* stage = stageRaw(); stage && keep->parent_ == this)
-        stage->addDepartures(notifySubtree(keep, DisplayEvents::REMOVED_FROM_STAGE, true));
+        stage->noteDeparture(notifySubtree(keep, DisplayEvents::REMOVED_FROM_STAGE, true));
     const int index = getChildIndex(child);
     if (index < 0) return keep;  // a listener moved it already
     children_.erase(children_.begin() + index);

@@ -69,10 +69,15 @@ public:
     // The pointer position of the stage that saw input last (for objects off the list).
     static Point lastPointer();
 
-    // How many objects have left this stage so far, each object of a removed subtree counted
-    // (a screen leaving shows as a jump). The display tree adds to it as it removes.
+    // Large removals: a subtree of at least this many objects leaving the stage at once (a
+    // screen or a panel going, not a sticker moved about).
+    static constexpr std::size_t kLargeRemoval = 32;
+    // How many objects have left this stage in large removals so far.
     std::uint64_t departures() const { return departures_; }
-    void addDepartures(std::size_t n) { departures_ += n; }
+    // The display tree tells of every subtree that leaves, by its number of objects.
+    void noteDeparture(std::size_t objects) {
+        if (objects >= kLargeRemoval) departures_ += objects;
+    }
 
 private:
     double stageWidth_ = 1280, stageHeight_ = 768, frameRate_ = 30;

@@ -291,7 +291,7 @@ std::size_t Renderer::keptBytes() const {
 void Renderer::collectAfterFrame(const Stage& stage) {
     // A new stage counts from zero.
     if (stage.departures() < departuresSeen_) departuresSeen_ = 0;
-    if (frames_ % 256 != 0 && stage.departures() - departuresSeen_ < kDeparturesToCollect) return;
+    if (frames_ % 256 != 0 && stage.departures() == departuresSeen_) return;
     departuresSeen_ = stage.departures();
     collectGarbage();
 }

@@ -84,11 +84,8 @@ public:
     std::uint64_t vectorRenders() const { return vectorRenders_; }
     // Drops cache entries whose objects are gone or off every stage, lets go of parsed pictures
     // with no raster kept, and hands freed memory back to the system. Stage frames call it now
-    // and then, and after many objects left the stage (a screen leaving).
+    // and then, and after a large removal from the stage (a screen leaving).
     void collectGarbage();
-    // This many objects leaving the stage since the last collection (a screen's worth) make the
-    // next stage frame collect.
-    static constexpr std::uint64_t kDeparturesToCollect = 64;
     // Bytes of the surfaces kept between frames (vector drawings, filtered results, bitmaps,
     // tinted copies); the pictures' rasters are the picture cache's.
     std::size_t keptBytes() const;
@@ -188,7 +185,7 @@ private:
     // The scale a picture's raster is asked for when drawn through `m`.
     static double pictureScale(const Picture& pic, const Rectangle& intrinsic, const Matrix& m);
     bool skipped(const DisplayObject& leaf) const { return activePlan_ && activePlan_->hidden(&leaf); }
-    // After a stage frame: collects now and then, and when many objects left the stage.
+    // After a stage frame: collects now and then, and after a large removal from the stage.
     void collectAfterFrame(const Stage& stage);
     std::uint64_t contentKey(const DisplayObject& obj) const;
 

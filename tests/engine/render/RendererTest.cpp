@@ -302,31 +302,39 @@ TEST_F(RendererTest, WhatWasKeptForAnObjectThatLeftTheStageIsLetGoAndMadeAgainWh
     EXPECT_TRUE(isRed(40, 40));
 }
 
-TEST_F(RendererTest, AScreensWorthOfObjectsLeavingMakesTheNextFrameLetGo) {
+TEST_F(RendererTest, AScreenLeavingMakesTheNextFrameLetGoButObjectsMovedAboutDoNot) {
     struct Case {
-        int leaving;
+        const char* what;
+        int objects;   // in each subtree that leaves, one of them kept as a bitmap
+        int removals;  // one after the other, the rest put back at once
         bool letGo;
     };
-    for (const Case c : {Case{1, false}, Case{int(Renderer::kDeparturesToCollect) - 1, false},
-                         Case{int(Renderer::kDeparturesToCollect), true}}) {
-        SCOPED_TRACE(c.leaving);
+    const int large = int(Stage::kLargeRemoval);
+    for (const Case c : {Case{"one object", 1, 1, false}, Case{"a small group", large - 1, 1, false},
+                         Case{"a screen's worth", large, 1, true}, Case{"stickers moved about", 1, 3 * large, false}}) {
+        SCOPED_TRACE(c.what);
         SetUp();
         renderer_.collectGarbage();
-        // `leaving` objects in all, one of them kept as a bitmap.
-        std::shared_ptr<DisplayObject> screen = rect(0, 0, 80, 80, 0xFF0000);
-        if (c.leaving > 1) {
+        auto group = [&] {
+            std::shared_ptr<DisplayObject> top = rect(0, 0, 80, 80, 0xFF0000);
+            if (c.objects == 1) return top;
             auto sprite = std::make_shared<Sprite>();
-            sprite->addChild(screen);
-            for (int k = 2; k < c.leaving; ++k) sprite->addChild(std::make_shared<Sprite>());
-            screen = sprite;
-        }
-        stage_->addChild(screen);
-        auto other = std::make_shared<Sprite>();
+            sprite->addChild(top);
+            for (int k = 2; k < c.objects; ++k) sprite->addChild(std::make_shared<Sprite>());
+            return std::shared_ptr<DisplayObject>(sprite);
+        };
+        auto kept = group();
+        stage_->addChild(kept);
+        auto other = rect(0, 0, 1, 1, 0);
         stage_->addChild(other);
         render();
         ASSERT_GT(renderer_.keptBytes(), 0u);
-        stage_->removeChild(screen);
-        other->setX(1);
+        for (int k = 1; k < c.removals; ++k) {
+            stage_->removeChild(other);
+            stage_->addChild(other);
+        }
+        stage_->removeChild(kept);  // held still
+        other->setX(1);             // the stage changed: a frame is drawn
         render();
         EXPECT_EQ(renderer_.keptBytes() == 0, c.letGo);
     }
