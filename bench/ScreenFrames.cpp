@@ -161,18 +161,7 @@ std::vector<LeafBox> visibleLeaves(const Stage& stage) {
     return kept;
 }
 
-FrameRecorder::FrameRecorder(HeadlessHost& host)
-    : host_(host),
-      frame_(makeImageSurface(kW, kH)),
-      scratch_(makeImageSurface(kW, kH)),
-      layer_(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH)) {
-    // Half-transparent art to blend, and an opaque layer to copy.
-    for (cairo_surface_t* s : {scratch_.get(), layer_.get()}) {
-        ContextPtr cr(cairo_create(s));
-        cairo_set_source_rgba(cr.get(), 0.9, 0.4, 0.6, 0.5);
-        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
-        cairo_paint(cr.get());
-    }
+FrameRecorder::FrameRecorder(HeadlessHost& host) : host_(host), frame_(makeImageSurface(kW, kH)) {
     Render::renderer().forgetFrame();
     host_.setFrameWrapper([this](const std::function<void()>& tick) {
         const double t0 = nowMs();
@@ -201,7 +190,22 @@ void FrameRecorder::stop() { recording_ = false; }
 std::vector<double> FrameRecorder::take() { return std::exchange(samples_, {}); }
 std::vector<double> FrameRecorder::takeFloors() { return std::exchange(floors_, {}); }
 
+void FrameRecorder::makeLayers() {
+    // Made on first use, so a run that measures no floor (the tour) holds only what the game does.
+    if (scratch_) return;
+    scratch_ = makeImageSurface(kW, kH);
+    layer_.reset(cairo_image_surface_create(CAIRO_FORMAT_RGB24, kW, kH));
+    // Half-transparent art to blend, and an opaque layer to copy.
+    for (cairo_surface_t* s : {scratch_.get(), layer_.get()}) {
+        ContextPtr cr(cairo_create(s));
+        cairo_set_source_rgba(cr.get(), 0.9, 0.4, 0.6, 0.5);
+        cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+        cairo_paint(cr.get());
+    }
+}
+
 double FrameRecorder::floorNow() {
+    makeLayers();
     const std::vector<LeafBox> leaves = visibleLeaves(*host_.stage());
     SurfacePtr target = makeImageSurface(kW, kH);
     double best = 1e9;
@@ -220,6 +224,7 @@ double FrameRecorder::floorNow() {
 }
 
 double FrameRecorder::layerMs() {
+    makeLayers();
     SurfacePtr target = makeImageSurface(kW, kH);
     double best = 1e9;
     for (int run = 0; run < 10; ++run) {

@@ -55,6 +55,8 @@ public:
     std::uint64_t framesDrawn() const { return drawn_; }
 
 private:
+    void makeLayers();
+
     engine::HeadlessHost& host_;
     engine::SurfacePtr frame_;
     engine::SurfacePtr scratch_, layer_;

@@ -181,6 +181,7 @@ int tour() {
         game.advance(2500);
     }
     root->gotoAndStop("start");
+    m.screen.reset();  // the driver's own hold on the decoration screen: the game keeps none
     game.advance(3000);
     engine::Render::renderer().collectGarbage();
     std::printf("rss after tour\t%.1f MB\tpicture cache %.1f MB in %zu rasters\n", residentKb() / 1024.0,

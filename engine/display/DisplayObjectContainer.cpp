@@ -20,14 +20,18 @@ void collectSubtree(const std::shared_ptr<DisplayObject>& o, std::vector<std::sh
 // Delivers a stage event to every object of the subtree, the subtree's root first. The list
 // is taken first so listeners may change the tree; objects that left the stage (or came back
 // to it) meanwhile are skipped.
-void notifySubtree(const std::shared_ptr<DisplayObject>& top, const char* type, bool wantOnStage) {
+// Returns how many objects of the subtree it notified.
+std::size_t notifySubtree(const std::shared_ptr<DisplayObject>& top, const char* type, bool wantOnStage) {
     std::vector<std::shared_ptr<DisplayObject>> objects;
     collectSubtree(top, objects);
+    std::size_t notified = 0;
     for (const auto& o : objects) {
         if ((o->stageRaw() != nullptr) != wantOnStage) continue;
         Event e(type);
         o->dispatchEvent(e);
+        ++notified;
     }
+    return notified;
 }
 
 }  // namespace
@@ -76,7 +80,8 @@ std::shared_ptr<DisplayObject> DisplayObjectContainer::removeChild(DisplayObject
     std::shared_ptr<DisplayObject> keep = children_[getChildIndex(child)];
     Event removed(DisplayEvents::REMOVED, true);
     keep->dispatchEvent(removed);
-    if (keep->parent_ == this && stageRaw()) notifySubtree(keep, DisplayEvents::REMOVED_FROM_STAGE, true);
+    if (Stage* stage = stageRaw(); stage && keep->parent_ == this)
+        stage->noteDeparture(notifySubtree(keep, DisplayEvents::REMOVED_FROM_STAGE, true));
     const int index = getChildIndex(child);
     if (index < 0) return keep;  // a listener moved it already
     children_.erase(children_.begin() + index);

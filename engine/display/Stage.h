@@ -69,6 +69,16 @@ public:
     // The pointer position of the stage that saw input last (for objects off the list).
     static Point lastPointer();
 
+    // Large removals: a subtree of at least this many objects leaving the stage at once (a
+    // screen or a panel going, not a sticker moved about).
+    static constexpr std::size_t kLargeRemoval = 32;
+    // How many objects have left this stage in large removals so far.
+    std::uint64_t departures() const { return departures_; }
+    // The display tree tells of every subtree that leaves, by its number of objects.
+    void noteDeparture(std::size_t objects) {
+        if (objects >= kLargeRemoval) departures_ += objects;
+    }
+
 private:
     double stageWidth_ = 1280, stageHeight_ = 768, frameRate_ = 30;
     double fullScreenWidth_ = 1280, fullScreenHeight_ = 768;
@@ -78,6 +88,7 @@ private:
     std::weak_ptr<InteractiveObject> over_;
     std::weak_ptr<InteractiveObject> pressed_;
     std::vector<std::weak_ptr<MovieClip>> timelineBuffer_;
+    std::uint64_t departures_ = 0;
 
     void movePointer(double x, double y);
     std::shared_ptr<InteractiveObject> updateOver();

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include <limits>
 
 #include "engine/core/LateLibrary.h"
 #include "engine/core/Log.h"
@@ -276,6 +277,21 @@ PictureCache::Premade* PictureCache::premade(const std::string& path) {
         it = premade_.emplace(path, std::move(p)).first;
     }
     return it->second.box ? &it->second : nullptr;
+}
+
+void PictureCache::releaseDocuments() {
+    for (auto& [path, doc] : documents_) {
+        if (!doc.handle) continue;
+        auto r = rasters_.lower_bound(Key{path, false, std::numeric_limits<std::int64_t>::min()});
+        if (r != rasters_.end() && std::get<0>(r->first) == path) continue;
+        g_object_unref(doc.handle);
+        doc.handle = nullptr;
+    }
+}
+
+std::size_t PictureCache::documentCount() const {
+    return static_cast<std::size_t>(std::count_if(documents_.begin(), documents_.end(),
+                                                  [](const auto& kv) { return kv.second.handle != nullptr; }));
 }
 
 std::optional<Rectangle> PictureCache::intrinsicBox(const std::string& path) {

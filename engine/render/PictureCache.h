@@ -115,6 +115,12 @@ public:
         collect();
     }
 
+    // Parsed documents of pictures with no raster kept are let go; their boxes stay known, and
+    // rasterising one again parses it again.
+    void releaseDocuments();
+    // Documents held parsed.
+    std::size_t documentCount() const;
+
     std::size_t bytes() const { return bytes_; }
     std::size_t budget() const { return budget_; }
     std::size_t rasterCount() const { return rasters_.size(); }
@@ -127,7 +133,7 @@ public:
 private:
     // A picture's box; the handle is opened when it is first drawn here.
     struct Document {
-        RsvgHandle* handle = nullptr;
+        RsvgHandle* handle = nullptr;  // null when unreadable or let go
         Rectangle box;
         bool readable = false;
     };

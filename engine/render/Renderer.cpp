@@ -4,6 +4,10 @@
 #include <bit>
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "engine/display/Bitmap.h"
 #include "engine/display/Graphics.h"
 #include "engine/display/MovieClip.h"
@@ -109,7 +113,14 @@ bool gradientDrawable(const gfx::BeginGradientFill& g, const Matrix& m) {
 
 void Renderer::Owner::set(const DisplayObject& obj) {
     weak = obj.weak_from_this();
+    object = &obj;
     shared = !weak.expired();
+}
+
+bool Renderer::Owner::unused() const {
+    if (!shared) return false;
+    auto alive = weak.lock();
+    return !alive || !object->stageRaw();
 }
 
 bool Renderer::Owner::is(const DisplayObject& obj) const {
@@ -173,7 +184,7 @@ bool Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uin
     plan.build(stage, toDevice, w, h, filterScale_, coverTest_);
     lastFrameStatus_ = drawStage(stage, target, background, toDevice, plan, nullptr);
     ++frames_;
-    if (frames_ % 256 == 0) collectGarbage();
+    collectAfterFrame(stage);
     return lastFrameStatus_ == CAIRO_STATUS_SUCCESS;
 }
 
@@ -270,7 +281,7 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     }
     std::swap(planned_, drawnPlan_);
     ++frames_;
-    if (frames_ % 256 == 0) collectGarbage();
+    collectAfterFrame(stage);
     return true;
 }
 
@@ -352,21 +363,49 @@ bool Renderer::writePng(cairo_surface_t* surface, const std::string& path) {
     return cairo_surface_write_to_png(surface, path.c_str()) == CAIRO_STATUS_SUCCESS;
 }
 
-void Renderer::collectGarbage() {
-    std::erase_if(texts_, [](const auto& kv) { return kv.second.owner.gone(); });
-    std::erase_if(filtered_, [](const auto& kv) { return kv.second.owner.gone(); });
-    std::erase_if(vectors_, [](const auto& kv) { return kv.second.owner.gone(); });
-    std::erase_if(pictureEntries_, [](const auto& kv) { return kv.second.owner.gone(); });
-    std::erase_if(clipMarks_, [](const auto& kv) { return kv.second.owner.gone(); });
-    std::erase_if(masks_, [](const auto& kv) { return kv.second.owner.gone(); });
-    std::erase_if(gradients_, [](const auto& kv) { return kv.second.owner.gone(); });
+std::size_t Renderer::keptBytes() const {
+    auto bytes = [](cairo_surface_t* s) -> std::size_t {
+        return s ? static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s) : 0;
+    };
+    std::size_t total = 0;
+    for (const auto& [key, e] : vectors_) total += bytes(e.surface.get());
+    for (const auto& [key, e] : filtered_) total += bytes(e.surface.get());
+    for (const auto& [key, e] : bitmaps_) total += bytes(e.surface.get());
+    for (const auto& [key, e] : tints_) total += bytes(e.tinted.get());
+    return total;
+}
+
+void Renderer::collectAfterFrame(const Stage& stage) {
+    // A new stage counts from zero.
+    if (stage.departures() < departuresSeen_) departuresSeen_ = 0;
+    const bool left = stage.departures() != departuresSeen_;
+    if (frames_ % 256 != 0 && !left) return;
+    departuresSeen_ = stage.departures();
+    // Handing pages back walks the heap: only when a screen's worth of objects left.
+    collectGarbage(left);
+}
+
+void Renderer::collectGarbage(bool trimHeap) {
+    // What is off the stage is made again if it comes back, as a screen coming back is.
+    std::erase_if(texts_, [](const auto& kv) { return kv.second.owner.unused(); });
+    std::erase_if(filtered_, [](const auto& kv) { return kv.second.owner.unused(); });
+    std::erase_if(vectors_, [](const auto& kv) { return kv.second.owner.unused(); });
+    std::erase_if(pictureEntries_, [](const auto& kv) { return kv.second.owner.unused(); });
+    std::erase_if(clipMarks_, [](const auto& kv) { return kv.second.owner.unused(); });
+    std::erase_if(masks_, [](const auto& kv) { return kv.second.owner.unused(); });
+    std::erase_if(gradients_, [](const auto& kv) { return kv.second.owner.unused(); });
     // Copies of pictures not drawn for a while go, as well as those of pictures that are gone.
     std::erase_if(placed_, [this](const auto& kv) {
-        return kv.second.owner.gone() || frames_ - kv.second.frame > kPlacedFrames;
+        return kv.second.owner.unused() || frames_ - kv.second.frame > kPlacedFrames;
     });
     std::erase_if(bitmaps_, [](const auto& kv) { return kv.second.owner.expired(); });
     // Tinted copies are cheap to make again and may belong to objects that are gone.
     tints_.clear();
+    pictures_.releaseDocuments();
+#ifdef __GLIBC__
+    // Freed surfaces sit in the middle of the heap; without this the process keeps their pages.
+    if (trimHeap) malloc_trim(0);
+#endif
 }
 
 // --- the walk -------------------------------------------------------------------------

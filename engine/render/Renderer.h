@@ -87,8 +87,13 @@ public:
     std::uint64_t gradientBuilds() const { return gradientBuilds_; }
     // How many masked results were composited to be kept.
     std::uint64_t maskComposites() const { return maskComposites_; }
-    // Drops cache entries whose objects are gone; renderStage calls it now and then.
-    void collectGarbage();
+    // Drops cache entries whose objects are gone or off every stage, lets go of parsed pictures
+    // with no raster kept, and (with `trimHeap`) hands freed memory back to the system. Stage
+    // frames call it now and then, and after a large removal from the stage (a screen leaving).
+    void collectGarbage(bool trimHeap = true);
+    // Bytes of the surfaces kept between frames (vector drawings, filtered results, bitmaps,
+    // tinted copies); the pictures' rasters are the picture cache's.
+    std::size_t keptBytes() const;
 
     static bool writePng(cairo_surface_t* surface, const std::string& path);
 
@@ -119,10 +124,12 @@ private:
     // object at a freed address never picks up an old entry.
     struct Owner {
         std::weak_ptr<const EventDispatcher> weak;
+        const DisplayObject* object = nullptr;  // valid while `weak` is
         bool shared = false;
         void set(const DisplayObject& obj);
         bool is(const DisplayObject& obj) const;
-        bool gone() const { return shared && weak.expired(); }
+        // Gone, or alive off every stage (a screen that left, held by someone): nothing of it shows.
+        bool unused() const;
     };
     struct TextEntry {
         Owner owner;
@@ -264,6 +271,8 @@ private:
     // `toDevice` put at whole pixels when it only moves the raster (`whole` says so).
     static Matrix snapped(const Matrix& toDevice, bool& whole);
     bool skipped(const DisplayObject& leaf) const { return activePlan_ && activePlan_->hidden(&leaf); }
+    // After a stage frame: collects now and then, and after a large removal from the stage.
+    void collectAfterFrame(const Stage& stage);
     std::uint64_t contentKey(const DisplayObject& obj) const;
 
     PictureCache& pictures_;
@@ -280,6 +289,7 @@ private:
     const Stage* lastStage_ = nullptr;
     int lastW_ = 0, lastH_ = 0;
     std::uint32_t lastBackground_ = 0;
+    std::uint64_t departuresSeen_ = 0;
     bool drewOnce_ = false;
     cairo_status_t lastFrameStatus_ = CAIRO_STATUS_SUCCESS;
     bool skipCovered_ = true;

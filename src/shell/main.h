@@ -120,8 +120,9 @@ public:
     std::shared_ptr<engine::Timer> timerPreloaderFirebase;  // the start-up guard: 100 ms × 70
     engine::TimeoutId loadGamePoll = 0;                     // the one-second doLoadGame poll
 
-    // The newest screen made by addGameContent (null before the first).
-    const std::shared_ptr<engine::DisplayObject>& currentContent() const { return content_; }
+    // The newest screen made by addGameContent (null before the first, and once it is gone: the
+    // root does not keep a screen that has left alive).
+    std::shared_ptr<engine::DisplayObject> currentContent() const { return content_.lock(); }
     // The black mask laid over every screen change of the toenail chain.
     const std::shared_ptr<engine::Sprite>& blackMask() const { return mask_; }
 
@@ -164,7 +165,7 @@ private:
     std::shared_ptr<engine::SoundChannel> oneShot_;
     std::shared_ptr<engine::SoundChannel> loop_;
     double volume_ = 1;
-    std::shared_ptr<engine::DisplayObject> content_;
+    std::weak_ptr<engine::DisplayObject> content_;
     std::shared_ptr<engine::Sprite> mask_;
     std::shared_ptr<NPushNotification> push_;
 };

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string_view>
 
+#include "engine/core/Log.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace engine {
@@ -83,6 +85,41 @@ TEST_F(PictureCacheTest, BudgetEvictsTheLeastRecentlyUsed) {
     small.raster("boxonly.svg", 1);
     EXPECT_EQ(small.rasterCount(), 1u);
     EXPECT_LE(small.bytes(), 100u * 50 * 4 + 10);
+}
+
+// What the renderer does with the cache between screens: parsed pictures whose rasters are
+// all gone are let go, and parsed again only when drawn again.
+TEST_F(PictureCacheTest, OnlyPicturesWithNoRasterKeptAreLetGoAndTheyAreParsedAgainWhenDrawn) {
+    PictureCache small(100 * 50 * 4);  // drawing boxonly puts half out
+    small.setRoot(dir_.string());
+    ASSERT_TRUE(small.raster("half.svg", 1));
+    ASSERT_TRUE(small.raster("boxonly.svg", 1));
+    ASSERT_FALSE(small.cached("half.svg", 1));
+    EXPECT_EQ(small.documentCount(), 2u);
+
+    small.releaseDocuments();
+    EXPECT_EQ(small.documentCount(), 1u) << "the picture with a raster stays parsed";
+    EXPECT_EQ(small.intrinsicBox("half.svg"), (Rectangle{0, 0, 100, 50}));
+    EXPECT_EQ(small.documentCount(), 1u) << "its box is known without parsing it again";
+
+    const PictureCache::Raster* again = small.raster("half.svg", 1);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(small.documentCount(), 2u);
+    EXPECT_EQ(small.renderCount(), 3u);
+    EXPECT_EQ(cairo_image_surface_get_width(again->surface.get()), 100);
+    EXPECT_EQ(test::pixel(again->surface.get(), 10, 10).r, 255);
+    EXPECT_EQ(test::pixel(again->surface.get(), 75, 25).a, 0);
+}
+
+TEST_F(PictureCacheTest, AnUnreadablePictureIsTriedOnceNotAfterEveryLettingGo) {
+    LogCapture logs;
+    EXPECT_FALSE(cache_.intrinsicBox("missing.svg"));
+    cache_.releaseDocuments();
+    EXPECT_FALSE(cache_.intrinsicBox("missing.svg"));
+    EXPECT_FALSE(cache_.raster("missing.svg", 1));
+    EXPECT_EQ(std::count_if(logs.lines().begin(), logs.lines().end(),
+                            [](const std::string& l) { return l.find("cannot read") != std::string::npos; }),
+              1);
 }
 
 TEST_F(PictureCacheTest, TheLeastRecentlyDrawnGoFirstAndAFramesOwnStay) {

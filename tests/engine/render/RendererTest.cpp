@@ -331,6 +331,69 @@ TEST_F(RendererTest, LargeVectorArtIsKeptAsABitmapUntilItChanges) {
     EXPECT_TRUE(isColor(15, 5, 128, 128, 255));
 }
 
+// A drawing large enough to be kept as a bitmap (a lone rectangle is filled live instead).
+std::shared_ptr<Shape> keptDrawing() {
+    auto s = std::make_shared<Shape>();
+    s->graphics().beginFill(0xFF0000, 1);
+    s->graphics().drawRoundRect(0, 0, 80, 80, 20, 20);
+    s->graphics().endFill();
+    return s;
+}
+
+TEST_F(RendererTest, WhatWasKeptForAnObjectThatLeftTheStageIsLetGoAndMadeAgainWhenItComesBack) {
+    auto s = keptDrawing();
+    stage_->addChild(s);
+    render();
+    ASSERT_GT(renderer_.keptBytes(), 0u);
+    stage_->removeChild(s);  // still held, as a screen someone keeps is
+    renderer_.collectGarbage();
+    EXPECT_EQ(renderer_.keptBytes(), 0u);
+
+    const auto made = renderer_.vectorRenders();
+    stage_->addChild(s);
+    render();
+    EXPECT_EQ(renderer_.vectorRenders(), made + 1);
+    EXPECT_TRUE(isRed(40, 40));
+}
+
+TEST_F(RendererTest, AScreenLeavingMakesTheNextFrameLetGoButObjectsMovedAboutDoNot) {
+    struct Case {
+        const char* what;
+        int objects;   // in each subtree that leaves, one of them kept as a bitmap
+        int removals;  // one after the other, the rest put back at once
+        bool letGo;
+    };
+    const int large = int(Stage::kLargeRemoval);
+    for (const Case c : {Case{"one object", 1, 1, false}, Case{"a small group", large - 1, 1, false},
+                         Case{"a screen's worth", large, 1, true}, Case{"stickers moved about", 1, 3 * large, false}}) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        renderer_.collectGarbage();
+        auto group = [&] {
+            std::shared_ptr<DisplayObject> top = keptDrawing();
+            if (c.objects == 1) return top;
+            auto sprite = std::make_shared<Sprite>();
+            sprite->addChild(top);
+            for (int k = 2; k < c.objects; ++k) sprite->addChild(std::make_shared<Sprite>());
+            return std::shared_ptr<DisplayObject>(sprite);
+        };
+        auto kept = group();
+        stage_->addChild(kept);
+        auto other = rect(0, 0, 1, 1, 0);
+        stage_->addChild(other);
+        render();
+        ASSERT_GT(renderer_.keptBytes(), 0u);
+        for (int k = 1; k < c.removals; ++k) {
+            stage_->removeChild(other);
+            stage_->addChild(other);
+        }
+        stage_->removeChild(kept);  // held still
+        other->setX(1);             // the stage changed: a frame is drawn
+        render();
+        EXPECT_EQ(renderer_.keptBytes() == 0, c.letGo);
+    }
+}
+
 TEST_F(RendererTest, DrawingASubtreeIgnoresItsOwnTransform) {
     auto holder = std::make_shared<Sprite>();
     holder->setX(50);
