@@ -316,6 +316,11 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& par
     // Under an opaque leaf: left out whole, unless only a sprite's own drawing is covered.
     if (skipped(obj) && (!obj.filters().empty() || obj.mask() || !dynamic_cast<const DisplayObjectContainer*>(&obj)))
         return;
+    // A container whose leaves all lie outside the area being drawn is not walked.
+    if (activePlan_)
+        if (const FramePlan::Box* b = activePlan_->subtreeBox(&obj))
+            if (b->empty() || b->x1 <= clip_.x || b->y1 <= clip_.y || b->x0 >= clip_.right() || b->y0 >= clip_.bottom())
+                return;
     Matrix m = obj.localMatrix().then(parentToDevice);
     if (!DrawGuard::drawable(m) || !DrawGuard::finite(obj.alpha()) || !DrawGuard::finite(obj.colorTransform())) {
         // Exactly zero scale is an ordinary sight (a tween's start); only the odd cases are logged.
