@@ -68,6 +68,7 @@ void FramePlan::clear() {
     covers_.clear();
     index_.clear();
     hidden_.clear();
+    subtrees_.clear();
     coversDevice_ = false;
 }
 
@@ -185,6 +186,7 @@ void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, co
         return;
     }
 
+    const std::size_t first = leaves_.size();
     auto leaf = [&](const Rectangle& local, Hash sig) {
         sig.add(obj.revision()).add(m).add(ct);
         if (!reuse(obj, sig.h, &m, &ct)) addLeaf(obj, m.applyBox(local), sig.h, (*cover_)(obj, m, ct));
@@ -213,10 +215,19 @@ void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, co
         return;
     } else if (auto* button = dynamic_cast<const SimpleButton*>(&obj)) {
         if (auto state = button->currentStateObject()) visit(*state, m, ct);
+        noteSubtree(obj, first);
         return;
     }
-    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj))
+    if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj)) {
         for (const auto& child : container->children()) visit(*child, m, ct);
+        noteSubtree(obj, first);
+    }
+}
+
+void FramePlan::noteSubtree(const DisplayObject& obj, std::size_t firstLeaf) {
+    Box all;
+    for (std::size_t i = firstLeaf; i < leaves_.size(); ++i) all = all.unite(leaves_[i].box);
+    subtrees_[&obj] = all;
 }
 
 std::vector<FramePlan::Box> FramePlan::changedSince(const FramePlan& previous, std::size_t maxBoxes,

@@ -55,6 +55,12 @@ public:
             if (!leaf.hidden) f(leaf.obj);
     }
     std::size_t hiddenCount() const { return hidden_.size(); }
+    // The device box of everything a container (or button) draws, empty when it draws nothing;
+    // null for objects the plan did not walk into as containers.
+    const Box* subtreeBox(const DisplayObject* obj) const {
+        auto it = subtrees_.find(obj);
+        return it == subtrees_.end() ? nullptr : &it->second;
+    }
     // Whether a leaf the frame shows hides the whole device (the background never shows).
     bool coversDevice() const { return coversDevice_; }
 
@@ -79,11 +85,14 @@ private:
     bool reuse(const DisplayObject& obj, std::uint64_t signature, const Matrix* m = nullptr,
                const ColorTransform* ct = nullptr);
     Box clampToDevice(Box b) const;
+    // Records the box of the leaves added since `firstLeaf` as `obj`'s subtree.
+    void noteSubtree(const DisplayObject& obj, std::size_t firstLeaf);
 
     std::vector<Leaf> leaves_;
     std::vector<Box> covers_;  // parallel to leaves_
     std::unordered_map<const DisplayObject*, std::size_t> index_;
     std::unordered_set<const DisplayObject*> hidden_;
+    std::unordered_map<const DisplayObject*, Box> subtrees_;
     int width_ = 0, height_ = 0;
     bool coversDevice_ = false;
     double filterScale_ = 1;

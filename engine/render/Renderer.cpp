@@ -420,6 +420,11 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& par
             pictures_.prefetch(pic->file().string(), scaleThrough(obj.localMatrix().then(parentToDevice)), atRest(obj));
         return;
     }
+    // A container whose leaves all lie outside the area being drawn is not walked.
+    if (activePlan_)
+        if (const FramePlan::Box* b = activePlan_->subtreeBox(&obj))
+            if (b->empty() || b->x1 <= clip_.x || b->y1 <= clip_.y || b->x0 >= clip_.right() || b->y0 >= clip_.bottom())
+                return;
     Matrix m = obj.localMatrix().then(parentToDevice);
     if (!DrawGuard::drawable(m) || !DrawGuard::finite(obj.alpha()) || !DrawGuard::finite(obj.colorTransform())) {
         // Exactly zero scale is an ordinary sight (a tween's start); only the odd cases are logged.
