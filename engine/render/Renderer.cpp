@@ -378,14 +378,19 @@ std::size_t Renderer::keptBytes() const {
 void Renderer::collectAfterFrame(const Stage& stage) {
     // A new stage counts from zero.
     if (stage.departures() < departuresSeen_) departuresSeen_ = 0;
-    const bool left = stage.departures() != departuresSeen_;
-    if (frames_ % 256 != 0 && !left) return;
-    departuresSeen_ = stage.departures();
-    // Handing pages back walks the heap: only when a screen's worth of objects left.
-    collectGarbage(left);
+    if (stage.departures() != departuresSeen_) {
+        departuresSeen_ = stage.departures();
+        collect(true);
+    } else if (frames_ % 256 == 0) {
+        // Pages handed back are faulted in again by the next surfaces made there: only a screen
+        // change, which makes its own surfaces anyway, pays for that.
+        collect(false);
+    }
 }
 
-void Renderer::collectGarbage(bool trimHeap) {
+void Renderer::collectGarbage() { collect(true); }
+
+void Renderer::collect(bool returnPages) {
     // What is off the stage is made again if it comes back, as a screen coming back is.
     std::erase_if(texts_, [](const auto& kv) { return kv.second.owner.unused(); });
     std::erase_if(filtered_, [](const auto& kv) { return kv.second.owner.unused(); });
@@ -404,7 +409,9 @@ void Renderer::collectGarbage(bool trimHeap) {
     pictures_.releaseDocuments();
 #ifdef __GLIBC__
     // Freed surfaces sit in the middle of the heap; without this the process keeps their pages.
-    if (trimHeap) malloc_trim(0);
+    if (returnPages) malloc_trim(0);
+#else
+    (void)returnPages;
 #endif
 }
 

@@ -88,9 +88,9 @@ public:
     // How many masked results were composited to be kept.
     std::uint64_t maskComposites() const { return maskComposites_; }
     // Drops cache entries whose objects are gone or off every stage, lets go of parsed pictures
-    // with no raster kept, and (with `trimHeap`) hands freed memory back to the system. Stage
-    // frames call it now and then, and after a large removal from the stage (a screen leaving).
-    void collectGarbage(bool trimHeap = true);
+    // with no raster kept, and hands freed memory back to the system. Stage frames collect now
+    // and then (keeping freed memory), and after a large removal from the stage (a screen leaving).
+    void collectGarbage();
     // Bytes of the surfaces kept between frames (vector drawings, filtered results, bitmaps,
     // tinted copies); the pictures' rasters are the picture cache's.
     std::size_t keptBytes() const;
@@ -273,6 +273,8 @@ private:
     bool skipped(const DisplayObject& leaf) const { return activePlan_ && activePlan_->hidden(&leaf); }
     // After a stage frame: collects now and then, and after a large removal from the stage.
     void collectAfterFrame(const Stage& stage);
+    // collectGarbage, handing freed pages back to the system or not.
+    void collect(bool returnPages);
     std::uint64_t contentKey(const DisplayObject& obj) const;
 
     PictureCache& pictures_;
