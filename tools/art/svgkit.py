@@ -78,22 +78,45 @@ def g(children, transform=None, opacity=None, extra=""):
     return "<g%s%s>%s</g>" % (attrs, extra, "".join(children))
 
 
+def _alpha(fill, stroke, opacity):
+    """The see-through attribute of one shape.
+
+    A shape with a single paint (only a fill, or only an outline) takes it as
+    fill-opacity / stroke-opacity: the same pixels as opacity, but librsvg paints
+    it straight onto the picture instead of through an offscreen layer the size
+    of the whole picture. A shape with both keeps opacity: its outline lies over
+    the fill's edge, and opacity fades the two as one (separate alphas would let
+    the fill show through the outline).
+    """
+    if opacity is None:
+        return ""
+    has_fill = fill not in (None, "none")
+    has_stroke = stroke not in (None, "none")
+    if has_fill and has_stroke:
+        name = "opacity"
+    elif has_stroke:
+        name = "stroke-opacity"
+    else:
+        name = "fill-opacity"
+    return ' %s="%s"' % (name, f(opacity))
+
+
 def rect(x, y, w, h, r, fill, stroke=None, sw=OUTLINE, opacity=None, extra=""):
     s = ' stroke="%s" stroke-width="%s"' % (stroke, f(sw)) if stroke else ""
-    o = ' opacity="%s"' % f(opacity) if opacity is not None else ""
+    o = _alpha(fill, stroke, opacity)
     return '<rect x="%s" y="%s" width="%s" height="%s" rx="%s" fill="%s"%s%s%s/>' % (
         f(x), f(y), f(w), f(h), f(r), fill, s, o, extra)
 
 
 def circle(cx, cy, r, fill, stroke=None, sw=OUTLINE, opacity=None):
     s = ' stroke="%s" stroke-width="%s"' % (stroke, f(sw)) if stroke else ""
-    o = ' opacity="%s"' % f(opacity) if opacity is not None else ""
+    o = _alpha(fill, stroke, opacity)
     return '<circle cx="%s" cy="%s" r="%s" fill="%s"%s%s/>' % (f(cx), f(cy), f(r), fill, s, o)
 
 
 def ellipse(cx, cy, rx, ry, fill, stroke=None, sw=OUTLINE, opacity=None, transform=None):
     s = ' stroke="%s" stroke-width="%s"' % (stroke, f(sw)) if stroke else ""
-    o = ' opacity="%s"' % f(opacity) if opacity is not None else ""
+    o = _alpha(fill, stroke, opacity)
     t = ' transform="%s"' % transform if transform else ""
     return '<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s"%s%s%s/>' % (
         f(cx), f(cy), f(rx), f(ry), fill, s, o, t)
@@ -101,7 +124,7 @@ def ellipse(cx, cy, rx, ry, fill, stroke=None, sw=OUTLINE, opacity=None, transfo
 
 def path(d, fill, stroke=None, sw=OUTLINE, opacity=None, cap="round", extra=""):
     s = ' stroke="%s" stroke-width="%s" stroke-linejoin="round" stroke-linecap="%s"' % (stroke, f(sw), cap) if stroke else ""
-    o = ' opacity="%s"' % f(opacity) if opacity is not None else ""
+    o = _alpha(fill, stroke, opacity)
     return '<path d="%s" fill="%s"%s%s%s/>' % (d, fill, s, o, extra)
 
 

@@ -22,13 +22,13 @@ def panel(w, h, fill, top, outline, shadow=True, highlight=True):
            f'<stop offset="0" stop-color="{top}"/><stop offset="1" stop-color="{fill}"/></linearGradient></defs>')
     ih = h - 6
     if shadow:
-        out += f'<rect x="2" y="6" width="{w - 4}" height="{ih}" rx="{r}" fill="{INK}" opacity="0.3"/>'
+        out += f'<rect x="2" y="6" width="{w - 4}" height="{ih}" rx="{r}" fill="{INK}" fill-opacity="0.3"/>'
     out += (f'<rect x="2" y="2" width="{w - 4}" height="{ih}" rx="{r}" fill="url(#{gid})" '
             f'stroke="{outline}" stroke-width="4"/>')
     if highlight:
         hh = min(ih * 0.22, 26)
         out += (f'<rect x="{w * 0.1:.1f}" y="{min(ih * 0.07, 12) + 2:.1f}" width="{w * 0.8:.1f}" height="{hh:.1f}" '
-                f'rx="{hh / 2:.1f}" fill="#FFFFFF" opacity="0.35"/>')
+                f'rx="{hh / 2:.1f}" fill="#FFFFFF" fill-opacity="0.35"/>')
     return out
 
 
@@ -41,20 +41,20 @@ def write(name, text):
 def pictures():
     # Popup grounds: cream with a honey edge, and a friendly blue.
     write("vec_bg_honey.svg", svg(860, 600, panel(860, 600, "#FFF4E6", "#FFFBF4", "#E9B04F")
-          + '<g fill="#FFD166" opacity="0.55"><circle cx="70" cy="70" r="14"/><circle cx="800" cy="530" r="18"/>'
+          + '<g fill="#FFD166" fill-opacity="0.55"><circle cx="70" cy="70" r="14"/><circle cx="800" cy="530" r="18"/>'
             '<circle cx="785" cy="80" r="9"/><circle cx="90" cy="520" r="10"/></g>'))
     write("vec_bg_blue.svg", svg(860, 600, panel(860, 600, "#3C8DD6", "#62B2EC", "#23689F")
-          + '<g fill="#FFFFFF" opacity="0.25"><circle cx="70" cy="70" r="14"/><circle cx="800" cy="530" r="18"/>'
+          + '<g fill="#FFFFFF" fill-opacity="0.25"><circle cx="70" cy="70" r="14"/><circle cx="800" cy="530" r="18"/>'
             '<circle cx="785" cy="80" r="9"/><circle cx="90" cy="520" r="10"/></g>'))
     write("bg_honey.svg", svg(400, 300, panel(400, 300, "#FFE7A8", "#FFF4D6", "#E9B04F")))
-    write("bg_dark.svg", svg(64, 64, f'<rect x="0" y="0" width="64" height="64" rx="8" fill="{INK}" opacity="0.85"/>'))
+    write("bg_dark.svg", svg(64, 64, f'<rect x="0" y="0" width="64" height="64" rx="8" fill="{INK}" fill-opacity="0.85"/>'))
     # Button ground: a light honey pill, so tints by the description stay bright.
     write("btn_honey.svg", svg(220, 84,
-          f'<rect x="2" y="6" width="216" height="76" rx="38" fill="{INK}" opacity="0.3"/>'
+          f'<rect x="2" y="6" width="216" height="76" rx="38" fill="{INK}" fill-opacity="0.3"/>'
           '<defs><linearGradient id="bh" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="#FFF1B8"/>'
           '<stop offset="1" stop-color="#FFD874"/></linearGradient></defs>'
           '<rect x="2" y="2" width="216" height="76" rx="38" fill="url(#bh)" stroke="#D9A02E" stroke-width="4"/>'
-          '<rect x="26" y="9" width="168" height="20" rx="10" fill="#FFFFFF" opacity="0.45"/>'))
+          '<rect x="26" y="9" width="168" height="20" rx="10" fill="#FFFFFF" fill-opacity="0.45"/>'))
     flag = ('<rect x="18" y="10" width="10" height="{pole}" rx="5" fill="#C98E62" stroke="#8A5A36" stroke-width="3"/>'
             '<circle cx="23" cy="10" r="8" fill="#FFD166" stroke="#C99A2E" stroke-width="3"/>'
             '<path d="M28 {fy} L104 {fy2} L28 {fy3} Z" fill="#9BE3C8" stroke="#3FAE85" stroke-width="4" '
@@ -75,10 +75,10 @@ def pictures():
             'stroke-linejoin="round"/>'))
     write("entry_box.svg", svg(240, 76, f'<rect x="2" y="2" width="236" height="72" rx="16" fill="#3E2A3B" '
           f'stroke="{INK}" stroke-width="4"/>'
-          '<rect x="14" y="8" width="212" height="12" rx="6" fill="#FFFFFF" opacity="0.12"/>'))
+          '<rect x="14" y="8" width="212" height="12" rx="6" fill="#FFFFFF" fill-opacity="0.12"/>'))
     write("task_card.svg", svg(740, 190, panel(740, 190, "#FFF4E6", "#FFFFFF", "#E9B04F", highlight=False)))
     write("scroll_window.svg", svg(260, 200, panel(260, 200, "#FFFFFF", "#FFFFFF", "#E9B04F", highlight=False)
-          + '<rect x="12" y="68" width="236" height="60" rx="14" fill="#FFD166" opacity="0.55"/>'))
+          + '<rect x="12" y="68" width="236" height="60" rx="14" fill="#FFD166" fill-opacity="0.55"/>'))
     # The privacy and consent buttons of the settings corner.
     def badge(fill, top, edge):
         return panel(96, 100, fill, top, edge)
