@@ -94,31 +94,39 @@ Opened open(const std::string& file) {
 // The scale a raster of `box` is made at (very large ones are drawn smaller and stretched,
 // rather than not at all) and its size in pixels.
 struct Size {
-    double q;
+    double q, qy;
     int w, h;
 };
-Size sizeFor(const Rectangle& box, double q) {
-    const double side = std::max(box.width, box.height) * q;
-    if (side > kMaxSide) q *= kMaxSide / side;
-    return {q, std::max(1, static_cast<int>(std::ceil(box.width * q - 1e-6))),
-            std::max(1, static_cast<int>(std::ceil(box.height * q - 1e-6)))};
+Size sizeFor(const Rectangle& box, double q, double qy) {
+    const double side = std::max(box.width * q, box.height * qy);
+    if (side > kMaxSide) {
+        q *= kMaxSide / side;
+        qy *= kMaxSide / side;
+    }
+    return {q, qy, std::max(1, static_cast<int>(std::ceil(box.width * q - 1e-6))),
+            std::max(1, static_cast<int>(std::ceil(box.height * qy - 1e-6)))};
 }
 
 // One raster drawn; any thread may make one from a handle only it uses.
 struct Made {
     SurfacePtr surface;
-    Size size{1, 1, 1};
+    Size size{1, 1, 1, 1};
     cairo_status_t status = CAIRO_STATUS_SUCCESS;
     std::string error;
     bool opaque = false;
 };
 
-Made rasterise(RsvgHandle* handle, const Rectangle& box, double q) {
+Made rasterise(RsvgHandle* handle, const Rectangle& box, double q, double qy) {
     Made m;
-    m.size = sizeFor(box, q);
+    m.size = sizeFor(box, q, qy);
     m.surface = makeImageSurface(m.size.w, m.size.h);
     ContextPtr cr(cairo_create(m.surface.get()));
     RsvgRectangle viewport{0, 0, box.width * m.size.q, box.height * m.size.q};
+    if (m.size.qy != m.size.q) {
+        // Stretched: the document keeps its own aspect in a viewport, so the context is scaled.
+        cairo_scale(cr.get(), m.size.q, m.size.qy);
+        viewport = {0, 0, box.width, box.height};
+    }
     GError* error = nullptr;
     if (!rsvg()->renderDocument(handle, cr.get(), &viewport, &error)) {
         m.error = error ? error->message : "failed";
@@ -133,13 +141,27 @@ Made rasterise(RsvgHandle* handle, const Rectangle& box, double q) {
 
 double stepScale(int level) { return std::exp2(static_cast<double>(level) / kStepsPerOctave); }
 
+std::shared_ptr<PictureCache::Raster> makeRaster(SharedSurface surface, double scale, double scaleY, bool exact,
+                                                 double asked, double askedY, const Rectangle& box, bool opaque) {
+    auto r = std::make_shared<PictureCache::Raster>();
+    r->surface = std::move(surface);
+    r->scale = scale;
+    r->scaleY = scaleY;
+    r->exact = exact;
+    r->asked = asked;
+    r->askedY = askedY;
+    r->box = box;
+    r->opaque = opaque;
+    return r;
+}
+
 }  // namespace
 
 // A raster asked of the worker. The fields below `started` belong to the worker's lock.
 struct PictureCache::Job {
     Key key;
     std::string path, file;
-    double q = 1;          // the scale asked for (before the size limit)
+    double q = 1, qy = 1;  // the scales asked for (before the size limit)
     bool urgent = false;
     std::size_t bytes = 0;  // what it is expected to take
     bool started = false, done = false;
@@ -196,7 +218,7 @@ struct PictureCache::Worker {
             const Opened& doc = document(job->file);
             Made made;
             const bool readable = doc.handle && !doc.box.isEmpty();
-            if (readable) made = rasterise(doc.handle, doc.box, job->q);
+            if (readable) made = rasterise(doc.handle, doc.box, job->q, job->qy);
             {
                 std::lock_guard lk(mu);
                 job->readable = readable;
@@ -234,10 +256,13 @@ double PictureCache::quantize(double scale) { return stepScale(level(scale)); }
 
 double PictureCache::exactScale(double scale) { return std::round(clampScale(scale) * kExactSteps) / kExactSteps; }
 
-PictureCache::Key PictureCache::keyOf(const std::string& path, double scale, bool exact) {
+PictureCache::Key PictureCache::keyOf(const std::string& path, double scale, bool exact, double scaleY) {
+    if (exact && scaleY != 0 && exactScale(scaleY) != exactScale(scale))
+        return {path, true, std::llround(exactScale(scale) * kExactSteps), std::llround(exactScale(scaleY) * kExactSteps)};
     // At a step itself, the exact raster is the stepped one.
-    if (exact && exactScale(scale) != quantize(scale)) return {path, true, std::llround(exactScale(scale) * kExactSteps)};
-    return {path, false, level(scale)};
+    if (exact && exactScale(scale) != quantize(scale))
+        return {path, true, std::llround(exactScale(scale) * kExactSteps), 0};
+    return {path, false, level(scale), 0};
 }
 
 std::string PictureCache::resolve(const std::string& path) const {
@@ -282,7 +307,8 @@ PictureCache::Premade* PictureCache::premade(const std::string& path) {
 void PictureCache::releaseDocuments() {
     for (auto& [path, doc] : documents_) {
         if (!doc.handle) continue;
-        auto r = rasters_.lower_bound(Key{path, false, std::numeric_limits<std::int64_t>::min()});
+        auto r = rasters_.lower_bound(
+            Key{path, false, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::min()});
         if (r != rasters_.end() && std::get<0>(r->first) == path) continue;
         g_object_unref(doc.handle);
         doc.handle = nullptr;
@@ -309,28 +335,30 @@ const PictureCache::Raster* PictureCache::raster(const std::string& path, double
 }
 
 PictureCache::Held PictureCache::hold(const std::string& path, double scale) {
-    return holdKey(keyOf(path, scale, false), path, scale, false);
+    return holdKey(keyOf(path, scale, false), path, scale, false, 0);
 }
 
-PictureCache::Held PictureCache::holdExact(const std::string& path, double scale) {
-    return holdKey(keyOf(path, scale, true), path, scale, true);
+PictureCache::Held PictureCache::holdExact(const std::string& path, double scale, double scaleY) {
+    return holdKey(keyOf(path, scale, true, scaleY), path, scale, true, scaleY);
 }
 
-PictureCache::Held PictureCache::holdKey(const Key& key, const std::string& path, double scale, bool exact) {
+PictureCache::Held PictureCache::holdKey(const Key& key, const std::string& path, double scale, bool exact,
+                                         double scaleY) {
     auto it = rasters_.find(key);
     if (it != rasters_.end()) {
         markDrawn(*it->second.raster);
         return it->second.raster;
     }
     const double q = exact ? exactScale(scale) : stepScale(level(scale));
+    const double qy = std::get<3>(key) != 0 ? exactScale(scaleY) : q;
     // Made at build time: mapped, not drawn.
     if (Premade* p = premade(path);
-        p && p->raster && (exact ? p->raster->scale == q : level(p->raster->scale) == level(scale))) {
+        p && p->raster && qy == q && (exact ? p->raster->scale == q : level(p->raster->scale) == level(scale))) {
         cairo_surface_t* s = p->raster->surface.get();
         const std::size_t bytes =
             static_cast<std::size_t>(cairo_image_surface_get_stride(s)) * cairo_image_surface_get_height(s);
-        auto raster = std::make_shared<Raster>(
-            Raster{std::move(p->raster->surface), p->raster->scale, exact, q, *p->box, p->raster->opaque});
+        auto raster = makeRaster(std::move(p->raster->surface), p->raster->scale, p->raster->scale, exact, q, q,
+                                 *p->box, p->raster->opaque);
         p->raster.reset();
         markDrawn(*raster);
         evictOver(budget_ > bytes ? budget_ - bytes : 0);
@@ -349,7 +377,7 @@ PictureCache::Held PictureCache::holdKey(const Key& key, const std::string& path
         Document* doc = document(path, true);
         if (!doc || doc->box.isEmpty()) return nullptr;
         box = doc->box;
-        made = rasterise(doc->handle, box, q);
+        made = rasterise(doc->handle, box, q, qy);
     }
     ++renders_;
     if (!made.error.empty()) log("[PictureCache] cannot draw " + path + ": " + made.error);
@@ -359,8 +387,8 @@ PictureCache::Held PictureCache::holdKey(const Key& key, const std::string& path
         return nullptr;
     }
     const std::size_t bytes = static_cast<std::size_t>(made.size.w) * made.size.h * 4;
-    auto raster = std::make_shared<Raster>(
-        Raster{shareSurface(made.surface.release()), made.size.q, exact, q, box, made.opaque});
+    auto raster = makeRaster(shareSurface(made.surface.release()), made.size.q, made.size.qy, exact, q, qy, box,
+                             made.opaque);
     markDrawn(*raster);
     evictOver(budget_ > bytes ? budget_ - bytes : 0);
     bytes_ += bytes;
@@ -382,8 +410,8 @@ std::shared_ptr<PictureCache::Job> PictureCache::takeJob(const Key& key) {
     return job;
 }
 
-void PictureCache::prefetch(const std::string& path, double scale, bool exact, bool urgent) {
-    const Key key = keyOf(path, scale, exact);
+void PictureCache::prefetch(const std::string& path, double scale, bool exact, bool urgent, double scaleY) {
+    const Key key = keyOf(path, scale, exact, scaleY);
     if (rasters_.count(key) || jobs_.count(key)) return;
     std::string file;
     Rectangle box;
@@ -402,9 +430,10 @@ void PictureCache::prefetch(const std::string& path, double scale, bool exact, b
     job->path = path;
     job->file = std::move(file);
     job->q = exact ? exactScale(scale) : stepScale(level(scale));
+    job->qy = std::get<3>(key) != 0 ? exactScale(scaleY) : job->q;
     job->urgent = urgent;
     if (!box.isEmpty()) {
-        const Size s = sizeFor(box, job->q);
+        const Size s = sizeFor(box, job->q, job->qy);
         job->bytes = static_cast<std::size_t>(s.w) * s.h * 4;
         if (!makeRoomForPrefetch(job->bytes, urgent ? 1 : kRecentFrames)) return;
     }
@@ -448,8 +477,8 @@ void PictureCache::collect() {
         if (made.status != CAIRO_STATUS_SUCCESS || !made.error.empty()) continue;  // drawn here when needed
         const std::size_t bytes = static_cast<std::size_t>(made.size.w) * made.size.h * 4;
         if (!makeRoomForPrefetch(bytes, job->urgent ? 1 : kRecentFrames)) continue;
-        auto raster = std::make_shared<Raster>(Raster{shareSurface(made.surface.release()), made.size.q,
-                                                      std::get<1>(job->key), job->q, job->box, made.opaque});
+        auto raster = makeRaster(shareSurface(made.surface.release()), made.size.q, made.size.qy,
+                                 std::get<1>(job->key), job->q, job->qy, job->box, made.opaque);
         raster->lastUse = ++clock_;
         raster->frame = frame_;
         ++renders_;
@@ -475,8 +504,8 @@ const PictureCache::Raster* PictureCache::cached(const std::string& path, double
     return it == rasters_.end() ? nullptr : it->second.raster.get();
 }
 
-const PictureCache::Raster* PictureCache::cachedExact(const std::string& path, double scale) const {
-    auto it = rasters_.find(keyOf(path, scale, true));
+const PictureCache::Raster* PictureCache::cachedExact(const std::string& path, double scale, double scaleY) const {
+    auto it = rasters_.find(keyOf(path, scale, true, scaleY));
     return it == rasters_.end() ? nullptr : it->second.raster.get();
 }
 
@@ -513,14 +542,14 @@ bool PictureCache::makeRoomForPrefetch(std::size_t bytes, std::uint64_t recentFr
 int PictureCache::alphaAt(const std::string& path, double x, double y) {
     const Raster* r = nullptr;
     // Any raster of the picture will do; the sharpest is the best answer.
-    for (auto it = rasters_.lower_bound(Key{path, false, INT64_MIN}); it != rasters_.end() && std::get<0>(it->first) == path;
+    for (auto it = rasters_.lower_bound(Key{path, false, INT64_MIN, INT64_MIN}); it != rasters_.end() && std::get<0>(it->first) == path;
          ++it)
         if (!r || it->second.raster->scale > r->scale) r = it->second.raster.get();
     if (!r) r = raster(path, 1);
     if (!r) return 0;
     if (!r->box.contains(x, y)) return 0;
     cairo_surface_t* s = r->surface.get();
-    int px = static_cast<int>((x - r->box.x) * r->scale), py = static_cast<int>((y - r->box.y) * r->scale);
+    int px = static_cast<int>((x - r->box.x) * r->scale), py = static_cast<int>((y - r->box.y) * r->scaleY);
     int w = cairo_image_surface_get_width(s), h = cairo_image_surface_get_height(s);
     if (px < 0 || py < 0 || px >= w || py >= h) return 0;
     const unsigned char* data = cairo_image_surface_get_data(s);

@@ -33,6 +33,7 @@ public:
         double scale = 1;  // the scale it was drawn at (a very large one is drawn smaller)
         bool exact = false;  // made at the asked scale rather than at a step above it
         double asked = 1;    // the scale asked for: exactScale() or quantize() of the request
+        double scaleY = 1, askedY = 1;  // the same upright: an exact raster may be stretched
         Rectangle box;     // the intrinsic box, in picture units
         bool opaque = false;  // every pixel fully opaque
         // The cache's own record of when it was last drawn (see markDrawn).
@@ -68,14 +69,15 @@ public:
     const Raster* raster(const std::string& path, double scale);
     // raster(), shared, for a drawer to keep.
     Held hold(const std::string& path, double scale);
-    // The raster made at `scale` itself (rounded to 1/65536), for a picture at rest.
-    Held holdExact(const std::string& path, double scale);
+    // The raster made at `scale` itself (rounded to 1/65536), for a picture at rest; with
+    // `scaleY` (not 0) stretched to that scale upright.
+    Held holdExact(const std::string& path, double scale, double scaleY = 0);
     // Has the worker make the raster hold() (or, with `exact`, holdExact()) would give, unless
     // it is made or on its way. Only as much as fits the budget beside what the last
     // kRecentFrames frames drew is asked for (an urgent one may push out all but what the last
     // frame drew); the rest is left to be made when drawn.
     // An `urgent` one (needed within a few frames) goes before those asked for in case.
-    void prefetch(const std::string& path, double scale, bool exact, bool urgent = false);
+    void prefetch(const std::string& path, double scale, bool exact, bool urgent = false, double scaleY = 0);
     // Whether that raster is asked for and not yet taken into the cache.
     bool pending(const std::string& path, double scale, bool exact) const;
     // Takes what the worker has finished into the cache (beginFrame does it too).
@@ -92,7 +94,7 @@ public:
     // The raster `raster(path, scale)` would give when it is already made; null otherwise.
     // Nothing is rasterised and nothing counts as drawn.
     const Raster* cached(const std::string& path, double scale) const;
-    const Raster* cachedExact(const std::string& path, double scale) const;
+    const Raster* cachedExact(const std::string& path, double scale, double scaleY = 0) const;
 
     // Alpha (0–255) of the picture at a point of its intrinsic box, read from a cached
     // raster (one at scale 1 is made when none is cached). 0 outside or when unreadable.
@@ -141,8 +143,9 @@ private:
         std::shared_ptr<Raster> raster;
         std::size_t bytes = 0;
     };
-    // (path, exact, step): a stepped raster's step is its level, an exact one's its scale in 1/65536.
-    using Key = std::tuple<std::string, bool, std::int64_t>;
+    // (path, exact, step, stepY): a stepped raster's step is its level, an exact one's its
+    // scale in 1/65536, and stepY its upright scale when stretched (else 0).
+    using Key = std::tuple<std::string, bool, std::int64_t, std::int64_t>;
     struct Job;
     struct Worker;
 
@@ -160,8 +163,8 @@ private:
     // Room for `bytes` more by letting go rasters not drawn in the last `recentFrames` frames;
     // false when there is none.
     bool makeRoomForPrefetch(std::size_t bytes, std::uint64_t recentFrames);
-    static Key keyOf(const std::string& path, double scale, bool exact);
-    Held holdKey(const Key& key, const std::string& path, double scale, bool exact);
+    static Key keyOf(const std::string& path, double scale, bool exact, double scaleY = 0);
+    Held holdKey(const Key& key, const std::string& path, double scale, bool exact, double scaleY);
     Held adopt(const Key& key, std::shared_ptr<Raster> raster, std::size_t bytes);
     std::shared_ptr<Job> takeJob(const Key& key);
 

@@ -139,6 +139,29 @@ Renderer::~Renderer() = default;
 namespace {
 // The scale a picture of its own size is drawn at through `m`.
 double scaleThrough(const Matrix& m) { return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d)); }
+
+// The scales a picture's exact raster is made at through `m`, its box stretched (fx, fy) from
+// its intrinsic one: upright, one a side (a raster stretched alike is then put down pixel for
+// pixel); turned, the larger for both (y 0).
+struct ExactScales {
+    double x, y;
+};
+ExactScales exactScales(const Matrix& m, double fx = 1, double fy = 1) {
+    const double sx = std::hypot(m.a, m.b) * fx, sy = std::hypot(m.c, m.d) * fy;
+    if (m.b == 0 && m.c == 0 && sx > 0 && sy > 0) return {sx, sy};
+    return {std::max(sx, sy), 0};
+}
+
+// Asks for the exact raster of a picture at rest, or the stepped one of a moving picture.
+void prefetchThrough(PictureCache& pictures, const std::string& file, const Matrix& m, bool still,
+                     bool urgent = false) {
+    if (!still) {
+        pictures.prefetch(file, scaleThrough(m), false, urgent);
+        return;
+    }
+    const ExactScales es = exactScales(m);
+    pictures.prefetch(file, es.x, true, urgent, es.y);
+}
 }  // namespace
 
 bool Renderer::atRest(const DisplayObject& obj) {
@@ -292,7 +315,7 @@ std::vector<FramePlan::Box> Renderer::awaitRest(int w, int h) {
     for (auto it = awaiting_.begin(); it != awaiting_.end();) {
         Awaiting& a = it->second;
         if (now >= a.restAt && !a.asked) {
-            pictures_.prefetch(a.file, a.scale, true, true);
+            pictures_.prefetch(a.file, a.scale, true, true, a.scaleY);
             a.asked = true;
         }
         if (now < a.exactAt) {
@@ -424,7 +447,7 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& par
     if (skipped(obj) && (!obj.filters().empty() || obj.mask() || !dynamic_cast<const DisplayObjectContainer*>(&obj))) {
         // What a cover hides now (a screen behind the fade) shows soon: its raster is made ahead.
         if (auto* pic = dynamic_cast<const Picture*>(&obj); pic && obj.filters().empty() && !obj.mask())
-            pictures_.prefetch(pic->file().string(), scaleThrough(obj.localMatrix().then(parentToDevice)), atRest(obj));
+            prefetchThrough(pictures_, pic->file().string(), obj.localMatrix().then(parentToDevice), atRest(obj));
         return;
     }
     // A container whose leaves all lie outside the area being drawn is not walked.
@@ -488,7 +511,7 @@ void Renderer::prefetch(const DisplayObject& obj) { prefetchTree(obj, obj.concat
 void Renderer::prefetchTree(const DisplayObject& obj, const Matrix& m) {
     if (auto* pic = dynamic_cast<const Picture*>(&obj)) {
         // A picture's box is its intrinsic box: no need to read the file here.
-        pictures_.prefetch(pic->file().string(), scaleThrough(m), true);
+        prefetchThrough(pictures_, pic->file().string(), m, true);
         return;
     }
     if (auto* button = dynamic_cast<const SimpleButton*>(&obj)) {
@@ -514,7 +537,7 @@ void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m) {
         if (p.content.kind != PlacedContent::Kind::Picture || p.content.picture.empty()) continue;
         Matrix local = Matrix::scaling(p.scaleX, p.scaleY);
         if (p.rotation != 0) local = local.then(Matrix::rotationDeg(p.rotation));
-        pictures_.prefetch(p.content.picture, scaleThrough(local.then(m)), still);
+        prefetchThrough(pictures_, p.content.picture, local.then(m), still);
     }
 }
 
@@ -969,11 +992,13 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
     // A BitmapData.draw is made once: always from the exact raster.
     const bool still = inBitmapDraw_ || atRest(pic);
     PictureCache::Held raster = e.raster.lock();
+    const ExactScales exact = exactScales(m, box.width / e.intrinsic.width, box.height / e.intrinsic.height);
     if (still) {
-        if (!raster || raster->asked != PictureCache::exactScale(scale))
-            raster = pictures_.holdExact(file, scale);
+        const double ax = PictureCache::exactScale(exact.x), ay = exact.y != 0 ? PictureCache::exactScale(exact.y) : ax;
+        if (!raster || raster->asked != ax || raster->askedY != ay) raster = pictures_.holdExact(file, exact.x, exact.y);
     } else {
-        if (!raster || raster->asked != PictureCache::quantize(scale)) raster = pictures_.hold(file, scale);
+        if (!raster || raster->askedY != raster->asked || raster->asked != PictureCache::quantize(scale))
+            raster = pictures_.hold(file, scale);
         // The step the tween is heading for is made ahead.
         if (e.scale > 0 && scale != e.scale) {
             const double ahead = scale > e.scale ? PictureCache::kStep : 1 / PictureCache::kStep;
@@ -981,7 +1006,7 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
         }
         const Rectangle device = m.applyBox(box);
         Awaiting& a = awaiting_[&pic];
-        a = Awaiting{changed + kSettleTicks, changed + kSettleTicks + kUpgradeTicks, file, scale, false,
+        a = Awaiting{changed + kSettleTicks, changed + kSettleTicks + kUpgradeTicks, file, exact.x, exact.y, false,
                      {static_cast<int>(std::floor(device.x)) - 1, static_cast<int>(std::floor(device.y)) - 1,
                       static_cast<int>(std::ceil(device.right())) + 1, static_cast<int>(std::ceil(device.bottom())) + 1}};
     }
@@ -994,7 +1019,7 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
     e.raster = raster;
     SharedSurface keep = raster->surface;
     bool whole = false;
-    const Matrix toDevice = snapped(pictureToDevice(pic, e.intrinsic, raster->scale, m), whole);
+    const Matrix toDevice = snapped(pictureToDevice(pic, e.intrinsic, *raster, m), whole);
     if (!DrawGuard::drawable(toDevice)) {
         DrawGuard::skipped(Kind::Picture);
         return;
@@ -1024,12 +1049,14 @@ std::optional<FramePlan::Box> Renderer::coverOf(const DisplayObject& obj, const 
         std::optional<Rectangle> intrinsic = pictures_.intrinsicBox(file);
         if (!intrinsic || intrinsic->isEmpty()) return none;
         const double scale = pictureScale(*pic, *intrinsic, m);
-        const PictureCache::Raster* raster = pictures_.cachedExact(file, scale);
+        const ExactScales es =
+            exactScales(m, pic->box().width / intrinsic->width, pic->box().height / intrinsic->height);
+        const PictureCache::Raster* raster = pictures_.cachedExact(file, es.x, es.y);
         if (!raster) raster = pictures_.cached(file, scale);
         if (!raster) return std::nullopt;
         if (!raster->opaque) return none;
         bool whole = false;
-        const Matrix toDevice = snapped(pictureToDevice(*pic, *intrinsic, raster->scale, m), whole);
+        const Matrix toDevice = snapped(pictureToDevice(*pic, *intrinsic, *raster, m), whole);
         return pixelExact(toDevice) ? exact(toDevice, raster->surface.get()) : inner(pic->box());
     }
     if (auto* bmp = dynamic_cast<const Bitmap*>(&obj)) {
@@ -1076,10 +1103,11 @@ Matrix Renderer::snapped(const Matrix& toDevice, bool& whole) {
     return whole ? Matrix::translation(std::round(toDevice.tx), std::round(toDevice.ty)) : toDevice;
 }
 
-Matrix Renderer::pictureToDevice(const Picture& pic, const Rectangle& intrinsic, double rasterScale, const Matrix& m) {
+Matrix Renderer::pictureToDevice(const Picture& pic, const Rectangle& intrinsic, const PictureCache::Raster& raster,
+                                 const Matrix& m) {
     const Rectangle& box = pic.box();
     const double fx = box.width / intrinsic.width, fy = box.height / intrinsic.height;
-    return Matrix::scaling(fx / rasterScale, fy / rasterScale)
+    return Matrix::scaling(fx / raster.scale, fy / raster.scaleY)
         .then(Matrix::translation(box.x - intrinsic.x * fx, box.y - intrinsic.y * fy))
         .then(m);
 }

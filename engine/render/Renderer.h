@@ -154,7 +154,7 @@ private:
     struct Awaiting {
         std::uint64_t restAt = 0, exactAt = 0;
         std::string file;
-        double scale = 1;
+        double scale = 1, scaleY = 0;  // the exact raster's (see PictureCache::holdExact)
         bool asked = false;
         FramePlan::Box box;
     };
@@ -266,8 +266,9 @@ private:
     std::optional<FramePlan::Box> coverOf(const DisplayObject& leaf, const Matrix& m, const ColorTransform& ct);
     // The scale a picture's raster is asked for when drawn through `m`.
     static double pictureScale(const Picture& pic, const Rectangle& intrinsic, const Matrix& m);
-    // How a picture's raster made at `rasterScale` maps to the device when drawn through `m`.
-    static Matrix pictureToDevice(const Picture& pic, const Rectangle& intrinsic, double rasterScale, const Matrix& m);
+    // How a picture's raster maps to the device when drawn through `m`.
+    static Matrix pictureToDevice(const Picture& pic, const Rectangle& intrinsic, const PictureCache::Raster& raster,
+                                  const Matrix& m);
     // `toDevice` put at whole pixels when it only moves the raster (`whole` says so).
     static Matrix snapped(const Matrix& toDevice, bool& whole);
     bool skipped(const DisplayObject& leaf) const { return activePlan_ && activePlan_->hidden(&leaf); }

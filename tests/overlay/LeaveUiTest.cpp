@@ -119,7 +119,7 @@ TEST_F(LeaveUiTest, ItsPicturesAreMadeAheadSoPausingRastersNothing) {
     engine::Render::renderer().renderStage(stage, frame.get());
     pictures.settle();
     const std::string panel = (GameHarness::assetRoot() / "pictures/overlay/resume_panel.svg").string();
-    EXPECT_TRUE(pictures.cachedExact(panel, 1.52)) << "made when the start screen came";
+    EXPECT_TRUE(pictures.cachedExact(panel, 1.52, 1.51875)) << "made when the start screen came";
     const auto renders = pictures.renderCount();
     focus(false);
     ASSERT_TRUE(overlayShown());

@@ -160,10 +160,15 @@ TEST_F(PictureOnStage, AScaleTweenUsesStepsThenTheExactRasterOnceItRests) {
     EXPECT_TRUE(pictures_.cached(path_, 1.19)) << "steps of 2^(1/4)";
     // Nothing changes any more: a frame is still drawn when the picture's exact raster is due.
     int drawn = 0;
-    for (std::uint64_t t = 0; t < Renderer::kSettleTicks + Renderer::kUpgradeTicks + 2; ++t) drawn += tick();
+    pictures_.settle();  // the steps the tween was heading for
+    const auto before = pictures_.prefetchCount();
+    for (std::uint64_t t = 0; t < Renderer::kSettleTicks; ++t) drawn += tick();
+    EXPECT_TRUE(pictures_.pending(path_, 1.27, true)) << "asked of the worker once the scale rests";
+    pictures_.settle();  // the worker is done before the raster is due
+    for (std::uint64_t t = 0; t < Renderer::kUpgradeTicks + 2; ++t) drawn += tick();
     EXPECT_EQ(drawn, 1);
     EXPECT_TRUE(pictures_.cachedExact(path_, 1.27));
-    EXPECT_GE(pictures_.prefetchCount(), 1u) << "made ahead while the stepped one showed";
+    EXPECT_EQ(pictures_.prefetchCount(), before + 1) << "made ahead while the stepped one showed";
     EXPECT_LE(differenceFromAFreshFrame(), 0);
     EXPECT_FALSE(tick());
 }
@@ -198,6 +203,32 @@ TEST_F(PictureOnStage, AnExactRasterIsPutDownAtWholePixelsUnresampled) {
             if ((a[x] >> 24) != 0xFF) continue;  // only where the picture alone decides the pixel
             ASSERT_EQ(a[x], b[x + 20]) << x << "," << y;
         }
+}
+
+TEST_F(PictureOnStage, AStretchedPictureAtRestIsPutDownUnresampledToo) {
+    stage_->removeChild(pic_);
+    pic_->setScaleX(1.52);
+    pic_->setScaleY(1.51875);
+    pic_->setX(20);
+    stage_->addChild(pic_);
+    tick();
+    const PictureCache::Raster* r = pictures_.cachedExact(path_, 1.52, 1.51875);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(cairo_image_surface_get_width(r->surface.get()), 92);   // ⌈60 × 1.52⌉
+    EXPECT_EQ(cairo_image_surface_get_height(r->surface.get()), 61);  // ⌈40 × 1.51875⌉
+    cairo_surface_flush(window_.get());
+    cairo_surface_t* src = r->surface.get();
+    for (int y = 0; y < cairo_image_surface_get_height(src); ++y)
+        for (int x = 0; x < cairo_image_surface_get_width(src); ++x) {
+            const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(src) +
+                                                                   y * cairo_image_surface_get_stride(src));
+            const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(window_.get()) +
+                                                                   (y + 10) * cairo_image_surface_get_stride(window_.get()));
+            if ((a[x] >> 24) != 0xFF) continue;
+            ASSERT_EQ(a[x], b[x + 20]) << x << "," << y;
+        }
+    // Stretched, it is still the picture: a fresh renderer's frame is the same.
+    EXPECT_EQ(differenceFromAFreshFrame(), 0);
 }
 
 }  // namespace
