@@ -140,6 +140,25 @@ protected:
         return worstDifference(window_.get(), frame.get());
     }
 
+    // The window holds the raster's own pixels with its corner at (x0, y0), wherever the
+    // picture alone decides the pixel (fully opaque there): put down unresampled.
+    void expectRasterAt(const PictureCache::Raster& r, int x0, int y0) {
+        cairo_surface_flush(window_.get());
+        cairo_surface_t* src = r.surface.get();
+        cairo_surface_flush(src);
+        for (int y = 0; y < cairo_image_surface_get_height(src); ++y) {
+            const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(src) +
+                                                                   y * cairo_image_surface_get_stride(src));
+            const auto* b = reinterpret_cast<const std::uint32_t*>(
+                cairo_image_surface_get_data(window_.get()) + (y + y0) * cairo_image_surface_get_stride(window_.get()));
+            for (int x = 0; x < cairo_image_surface_get_width(src); ++x) {
+                if ((a[x] >> 24) == 0xFF) {
+                    ASSERT_EQ(a[x], b[x + x0]) << x << "," << y;
+                }
+            }
+        }
+    }
+
     PictureCache pictures_;
     Renderer renderer_{pictures_};
     std::shared_ptr<Stage> stage_;
@@ -190,19 +209,7 @@ TEST_F(PictureOnStage, AnExactRasterIsPutDownAtWholePixelsUnresampled) {
     tick();
     const PictureCache::Raster* r = pictures_.cachedExact(path_, 0.7);
     ASSERT_TRUE(r);
-    // The window holds the raster's own pixels at (20, 10) over white-less transparency.
-    cairo_surface_flush(window_.get());
-    cairo_surface_t* src = r->surface.get();
-    cairo_surface_flush(src);
-    for (int y = 0; y < cairo_image_surface_get_height(src); ++y)
-        for (int x = 0; x < cairo_image_surface_get_width(src); ++x) {
-            const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(src) +
-                                                                   y * cairo_image_surface_get_stride(src));
-            const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(window_.get()) +
-                                                                   (y + 10) * cairo_image_surface_get_stride(window_.get()));
-            if ((a[x] >> 24) != 0xFF) continue;  // only where the picture alone decides the pixel
-            ASSERT_EQ(a[x], b[x + 20]) << x << "," << y;
-        }
+    expectRasterAt(*r, 20, 10);
 }
 
 TEST_F(PictureOnStage, AStretchedPictureAtRestIsPutDownUnresampledToo) {
@@ -216,17 +223,7 @@ TEST_F(PictureOnStage, AStretchedPictureAtRestIsPutDownUnresampledToo) {
     ASSERT_TRUE(r);
     EXPECT_EQ(cairo_image_surface_get_width(r->surface.get()), 92);   // ⌈60 × 1.52⌉
     EXPECT_EQ(cairo_image_surface_get_height(r->surface.get()), 61);  // ⌈40 × 1.51875⌉
-    cairo_surface_flush(window_.get());
-    cairo_surface_t* src = r->surface.get();
-    for (int y = 0; y < cairo_image_surface_get_height(src); ++y)
-        for (int x = 0; x < cairo_image_surface_get_width(src); ++x) {
-            const auto* a = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(src) +
-                                                                   y * cairo_image_surface_get_stride(src));
-            const auto* b = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(window_.get()) +
-                                                                   (y + 10) * cairo_image_surface_get_stride(window_.get()));
-            if ((a[x] >> 24) != 0xFF) continue;
-            ASSERT_EQ(a[x], b[x + 20]) << x << "," << y;
-        }
+    expectRasterAt(*r, 20, 10);
     // Stretched, it is still the picture: a fresh renderer's frame is the same.
     EXPECT_EQ(differenceFromAFreshFrame(), 0);
 }
