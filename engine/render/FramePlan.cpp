@@ -230,6 +230,31 @@ void FramePlan::noteSubtree(const DisplayObject& obj, std::size_t firstLeaf) {
     subtrees_[&obj] = all;
 }
 
+void FramePlan::mergeBoxes(std::vector<Box>& boxes, std::size_t maxBoxes) {
+    if (boxes.size() > kMaxTracked) {
+        Box all;
+        for (const Box& b : boxes) all = all.unite(b);
+        boxes.assign(1, all);
+    }
+    // Merge the pair that grows least until few enough remain; overlapping pairs cost nothing.
+    while (boxes.size() > 1) {
+        std::size_t bi = 0, bj = 0;
+        long best = -1;
+        for (std::size_t i = 0; i < boxes.size(); ++i)
+            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+                const long growth = boxes[i].unite(boxes[j]).area() - boxes[i].area() - boxes[j].area();
+                if (best < 0 || growth < best) {
+                    best = growth;
+                    bi = i;
+                    bj = j;
+                }
+            }
+        if (best > 0 && boxes.size() <= std::max<std::size_t>(1, maxBoxes)) break;
+        boxes[bi] = boxes[bi].unite(boxes[bj]);
+        boxes.erase(boxes.begin() + static_cast<long>(bj));
+    }
+}
+
 std::vector<FramePlan::Box> FramePlan::changedSince(const FramePlan& previous, std::size_t maxBoxes,
                                                     bool& whole) const {
     std::vector<Box> boxes;
@@ -264,28 +289,7 @@ std::vector<FramePlan::Box> FramePlan::changedSince(const FramePlan& previous, s
     }
     if (boxes.empty()) return boxes;
 
-    if (boxes.size() > kMaxTracked) {
-        Box all;
-        for (const Box& b : boxes) all = all.unite(b);
-        boxes.assign(1, all);
-    }
-    // Merge the pair that grows least until few enough remain; overlapping pairs cost nothing.
-    while (boxes.size() > 1) {
-        std::size_t bi = 0, bj = 0;
-        long best = -1;
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                const long growth = boxes[i].unite(boxes[j]).area() - boxes[i].area() - boxes[j].area();
-                if (best < 0 || growth < best) {
-                    best = growth;
-                    bi = i;
-                    bj = j;
-                }
-            }
-        if (best > 0 && boxes.size() <= std::max<std::size_t>(1, maxBoxes)) break;
-        boxes[bi] = boxes[bi].unite(boxes[bj]);
-        boxes.erase(boxes.begin() + static_cast<long>(bj));
-    }
+    mergeBoxes(boxes, maxBoxes);
     long area = 0;
     for (const Box& b : boxes) area += b.area();
     if (double(area) > kWholeShare * double(width_) * double(height_)) {

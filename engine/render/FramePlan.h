@@ -68,6 +68,9 @@ public:
     // `maxBoxes` boxes. `whole` is set when everything must be drawn again (paint order changed,
     // or the areas cover most of the device).
     std::vector<Box> changedSince(const FramePlan& previous, std::size_t maxBoxes, bool& whole) const;
+    // Merges `boxes`, the pair whose union grows least first (overlapping pairs always), until
+    // at most `maxBoxes` are left.
+    static void mergeBoxes(std::vector<Box>& boxes, std::size_t maxBoxes);
 
 private:
     struct Leaf {

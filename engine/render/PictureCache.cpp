@@ -360,10 +360,7 @@ PictureCache::Held PictureCache::holdKey(const Key& key, const std::string& path
         auto raster = makeRaster(std::move(p->raster->surface), p->raster->scale, p->raster->scale, exact, q, q,
                                  *p->box, p->raster->opaque);
         p->raster.reset();
-        markDrawn(*raster);
-        evictOver(budget_ > bytes ? budget_ - bytes : 0);
-        bytes_ += bytes;
-        return rasters_.emplace(key, Entry{raster, bytes}).first->second.raster;
+        return adopt(key, std::move(raster), bytes);
     }
     Made made;
     Rectangle box;
@@ -387,12 +384,17 @@ PictureCache::Held PictureCache::holdKey(const Key& key, const std::string& path
         return nullptr;
     }
     const std::size_t bytes = static_cast<std::size_t>(made.size.w) * made.size.h * 4;
-    auto raster = makeRaster(shareSurface(made.surface.release()), made.size.q, made.size.qy, exact, q, qy, box,
-                             made.opaque);
+    return adopt(key,
+                 makeRaster(shareSurface(made.surface.release()), made.size.q, made.size.qy, exact, q, qy, box,
+                            made.opaque),
+                 bytes);
+}
+
+PictureCache::Held PictureCache::adopt(const Key& key, std::shared_ptr<Raster> raster, std::size_t bytes) {
     markDrawn(*raster);
     evictOver(budget_ > bytes ? budget_ - bytes : 0);
     bytes_ += bytes;
-    return rasters_.emplace(key, Entry{raster, bytes}).first->second.raster;
+    return rasters_.emplace(key, Entry{std::move(raster), bytes}).first->second.raster;
 }
 
 std::shared_ptr<PictureCache::Job> PictureCache::takeJob(const Key& key) {

@@ -165,6 +165,7 @@ private:
     bool makeRoomForPrefetch(std::size_t bytes, std::uint64_t recentFrames);
     static Key keyOf(const std::string& path, double scale, bool exact, double scaleY = 0);
     Held holdKey(const Key& key, const std::string& path, double scale, bool exact, double scaleY);
+    // Keeps a raster just drawn (letting older ones go to stay in the budget) and hands it out.
     Held adopt(const Key& key, std::shared_ptr<Raster> raster, std::size_t bytes);
     std::shared_ptr<Job> takeJob(const Key& key);
 

@@ -280,7 +280,7 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     if (!whole && !due.empty()) {
         // Pictures that came to rest are drawn again with their exact rasters.
         areas.insert(areas.end(), due.begin(), due.end());
-        mergeAreas(areas, kMaxAreas);
+        FramePlan::mergeBoxes(areas, kMaxAreas);
     }
     if (!whole && areas.empty()) {
         // Something changed that shows nowhere (off stage, under a cover): the frame stands.
@@ -328,21 +328,6 @@ std::vector<FramePlan::Box> Renderer::awaitRest(int w, int h) {
         it = awaiting_.erase(it);
     }
     return due;
-}
-
-void Renderer::mergeAreas(std::vector<FramePlan::Box>& areas, std::size_t maxAreas) {
-    // The two whose union adds the least goes first, until few enough are left.
-    while (areas.size() > std::max<std::size_t>(1, maxAreas)) {
-        std::size_t bi = 0, bj = 1;
-        long best = -1;
-        for (std::size_t i = 0; i < areas.size(); ++i)
-            for (std::size_t j = i + 1; j < areas.size(); ++j) {
-                const long grown = areas[i].unite(areas[j]).area() - areas[i].area() - areas[j].area();
-                if (best < 0 || grown < best) best = grown, bi = i, bj = j;
-            }
-        areas[bi] = areas[bi].unite(areas[bj]);
-        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(bj));
-    }
 }
 
 void Renderer::drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& matrix,

@@ -257,8 +257,6 @@ private:
     // Asks the worker for the exact rasters of pictures that came to rest; gives the device
     // areas (within w × h) of those now due to be drawn from them.
     std::vector<FramePlan::Box> awaitRest(int w, int h);
-    // Merges boxes of `areas` until at most `maxAreas` are left.
-    static void mergeAreas(std::vector<FramePlan::Box>& areas, std::size_t maxAreas);
     // Stage frames: draws `plan`'s frame in `areas` of the target (all of it when null).
     cairo_status_t drawStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background,
                              const Matrix& toDevice, const FramePlan& plan, const std::vector<FramePlan::Box>* areas);

@@ -17,6 +17,7 @@
 #include "src/privacy/PrivacyPolicy.h"
 #include "src/shell/main.h"
 #include "tests/support/GameHarness.h"
+#include "tests/support/StoredConsent.h"
 
 namespace {
 
@@ -31,11 +32,7 @@ class SettingsReach : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::UrlOpener::setCurrent(&opener);
-        // A returning player whose description showed the consent button, with the ad
-        // network's consent form as the consent step (skipped at start).
-        auto consent = engine::LocalStore::getLocal("talEU");
-        consent->data()["level"] = engine::Value(engine::ValueMap{
-            {"int_agree", 1}, {"int_btn_consent", 1}, {"int_fundingchoice", 1}, {"int_skip_fundingchoice", 1}});
+        test_support::storeConsentButtonLevel();
         game.addRoot();
         ASSERT_TRUE(game.toStartScreen());
         game.frames(2);

@@ -17,7 +17,6 @@
 
 #include "PublisherSim.h"
 #include "engine/device/NetworkState.h"
-#include "engine/io/LocalStore.h"
 #include "engine/net/RecordingUrlOpener.h"
 #include "src/shell/LeaveUi.h"
 #include "src/shell/NNetwork.h"
@@ -38,6 +37,7 @@
 #include "src/studio/ShowSkin.h"
 #include "src/studio/Symbol310_518.h"
 #include "src/studio/Symbol7copy3_538.h"
+#include "tests/support/StoredConsent.h"
 #include "tests/walk/Route.h"
 
 namespace {
@@ -612,9 +612,7 @@ protected:
     }
     void SetUp() override {
         engine::UrlOpener::setCurrent(&opener);
-        auto consent = engine::LocalStore::getLocal("talEU");
-        consent->data()["level"] = engine::Value(engine::ValueMap{
-            {"int_agree", 1}, {"int_btn_consent", 1}, {"int_fundingchoice", 1}, {"int_skip_fundingchoice", 1}});
+        test_support::storeConsentButtonLevel();
         game.addRoot();
     }
     engine::RecordingUrlOpener opener;
