@@ -41,7 +41,7 @@ public:
     ~FrameRecorder();
 
     // While recording, each frame's tick + render time is kept, and every `floorEvery`-th
-    // frame the floor is measured as well.
+    // frame the floor is measured as well (never with 0).
     void start(int floorEvery = 10);
     void stop();
     std::vector<double> take();

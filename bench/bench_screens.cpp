@@ -48,6 +48,9 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// 150 frames at 30 per second.
+constexpr int kIdleMs = 5000;
+
 // Times `act` (the player at work), then a second and a half of nothing happening.
 void measure(const std::string& screen, GameHarness& game, FrameRecorder& rec, const std::function<void()>& act) {
     Row row;
@@ -59,14 +62,16 @@ void measure(const std::string& screen, GameHarness& game, FrameRecorder& rec, c
         row.active = bench::percentiles(rec.take());
         row.floor = median(rec.takeFloors());
     }
-    // Let what the last action started come to rest, then time the still frames.
+    // Let what the last action started come to rest, then time the still frames: enough of them
+    // that the 99th percentile is not simply the slowest. No floor is measured among them (its
+    // passes over three full-frame layers would be felt by the frame after); the screen is still,
+    // so one floor after them is its floor.
     game.advance(3000);
-    rec.start(1000);
-    game.advance(1500);
+    rec.start(0);
+    game.advance(kIdleMs);
     rec.stop();
     row.idle = bench::percentiles(rec.take());
-    if (!act) row.floor = median(rec.takeFloors());
-    rec.takeFloors();
+    if (!act) row.floor = rec.floorNow();
     rows.push_back(row);
     std::fprintf(stderr, "  %s done\n", screen.c_str());
 }

@@ -223,7 +223,6 @@ void Graphics::rebuild() const {
     flushPath();
 
     for (FillGroup& g : fills_) {
-        Rectangle box;
         bool first = true;
         double l = 0, t = 0, r = 0, b = 0;
         for (const Polygon& poly : g.polygons)
