@@ -226,8 +226,10 @@ Picture pictureBomb(std::string_view name) {
 }
 
 std::optional<Picture> pictureFor(std::string_view name) {
-    static std::mutex mutex;
-    static std::map<std::string, Picture, std::less<>> made;
+    // Never destroyed: a server thread may still be answering while the process exits, after
+    // statics made later than the simulator have gone.
+    static auto& mutex = *new std::mutex;
+    static auto& made = *new std::map<std::string, Picture, std::less<>>;
     std::lock_guard lock(mutex);
     if (auto it = made.find(name); it != made.end()) return it->second;
     auto img = imageFor(name);
