@@ -57,11 +57,15 @@ bool opaqueGraphics(const Graphics& g) {
 
 bool opaquePicture(const Picture& pic) {
     static std::unordered_map<std::string, bool> known;
+    // A cache of its own, keeping one raster at a time: the game's cache (its budget, what it
+    // lets go) is what the frames measured use, and the floor must not change it.
+    static PictureCache probe(0);
     const std::string file = pic.file().string();
     auto it = known.find(file);
     if (it != known.end()) return it->second;
+    if (probe.root().empty()) probe.setRoot(Render::pictures().root());
     bool opaque = false;
-    if (const PictureCache::Raster* r = Render::pictures().raster(file, 1)) opaque = surfaceOpaque(r->surface.get());
+    if (PictureCache::Held r = probe.hold(file, 1)) opaque = surfaceOpaque(r->surface.get());
     known.emplace(file, opaque);
     return opaque;
 }
