@@ -57,16 +57,15 @@ bool opaqueGraphics(const Graphics& g) {
 
 bool opaquePicture(const Picture& pic) {
     static std::unordered_map<std::string, bool> known;
-    // A cache of the bench's own: asking the game's would add rasters to it, and push out ones
-    // the game made ahead, so the next frames would time the bench.
-    static PictureCache probe;
+    // A cache of its own, keeping one raster at a time: the game's cache (its budget, what it
+    // lets go) is what the frames measured use, and the floor must not change it.
+    static PictureCache probe(0);
     const std::string file = pic.file().string();
     auto it = known.find(file);
     if (it != known.end()) return it->second;
-    probe.setRoot(Render::pictures().root());
+    if (probe.root().empty()) probe.setRoot(Render::pictures().root());
     bool opaque = false;
-    if (const PictureCache::Raster* r = probe.raster(file, 1)) opaque = surfaceOpaque(r->surface.get());
-    probe.clear();
+    if (PictureCache::Held r = probe.hold(file, 1)) opaque = surfaceOpaque(r->surface.get());
     known.emplace(file, opaque);
     return opaque;
 }
@@ -175,7 +174,7 @@ FrameRecorder::FrameRecorder(HeadlessHost& host) : host_(host), frame_(makeImage
         const double t1 = nowMs();
         if (!recording_) return;
         samples_.push_back(t1 - t0);
-        if (floorEvery_ > 0 && ++sinceFloor_ >= floorEvery_) {
+        if (++sinceFloor_ >= floorEvery_) {
             sinceFloor_ = 0;
             floors_.push_back(floorNow());
         }
@@ -186,7 +185,7 @@ FrameRecorder::~FrameRecorder() { host_.setFrameWrapper(nullptr); }
 
 void FrameRecorder::start(int floorEvery) {
     recording_ = true;
-    floorEvery_ = floorEvery;
+    floorEvery_ = std::max(1, floorEvery);
     sinceFloor_ = floorEvery_ - 1;  // the first recorded frame measures one
 }
 

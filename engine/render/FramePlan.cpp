@@ -69,6 +69,7 @@ void FramePlan::clear() {
     index_.clear();
     hidden_.clear();
     subtrees_.clear();
+    waiting_.clear();
     coversDevice_ = false;
 }
 
@@ -128,7 +129,7 @@ bool FramePlan::reuse(const DisplayObject& obj, std::uint64_t signature, const M
     return true;
 }
 
-void FramePlan::addLeaf(const DisplayObject& obj, const Rectangle& deviceBox, std::uint64_t signature,
+bool FramePlan::addLeaf(const DisplayObject& obj, const Rectangle& deviceBox, std::uint64_t signature,
                         const std::optional<Box>& cover) {
     // A box beyond the device's reach (or not finite) is the whole device; only then is it
     // converted, so no coordinate outside int's range is ever cast.
@@ -139,17 +140,22 @@ void FramePlan::addLeaf(const DisplayObject& obj, const Rectangle& deviceBox, st
                static_cast<int>(std::ceil(deviceBox.right())) + kMargin,
                static_cast<int>(std::ceil(deviceBox.bottom())) + kMargin};
     box = clampToDevice(box);
-    if (box.empty()) return;  // off the device: never drawn, never a change
+    if (box.empty()) return false;  // off the device: never drawn, never a change
     index_[&obj] = leaves_.size();
     leaves_.push_back({&obj, signature, box, false, cover.has_value()});
     covers_.push_back(cover ? clampToDevice(*cover) : Box{});
+    return true;
 }
 
 void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, const ColorTransform& parentCt) {
-    if (!obj.visible() || obj.isMask()) return;
+    if (obj.isMask()) return;
     const Matrix m = obj.localMatrix().then(parentToDevice);
     const double det = m.determinant();
     if (det == 0 || !std::isfinite(det)) return;
+    if (!obj.visible()) {
+        waiting_.push_back({&obj, m});
+        return;
+    }
 
     // Filtered and masked objects are composited whole: one leaf each.
     auto unit = [&](const ColorTransform& ct, const std::function<Rectangle()>& bounds) {
@@ -163,12 +169,15 @@ void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, co
         if (reuse(obj, sig.h)) return;
         Rectangle box = bounds();
         if (const auto& mask = obj.mask()) box = intersect(box, mask->boundsThrough(maskM));
-        addLeaf(obj, box, sig.h, Box{});
+        if (!addLeaf(obj, box, sig.h, Box{})) waiting_.push_back({&obj, m});
     };
     if (!obj.filters().empty()) {
         ColorTransform outer = parentCt;
         outer.alphaMultiplier *= clamp01(obj.alpha());
-        if (invisible(outer)) return;
+        if (invisible(outer)) {
+            waiting_.push_back({&obj, m});
+            return;
+        }
         unit(outer, [&] {
             Rectangle b = obj.boundsThrough(m);
             if (b.isEmpty()) return b;
@@ -180,16 +189,20 @@ void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, co
     ColorTransform own = obj.colorTransform();
     own.alphaMultiplier *= clamp01(obj.alpha());
     const ColorTransform ct = parentCt.concat(own);
-    if (invisible(ct)) return;
+    if (invisible(ct)) {
+        waiting_.push_back({&obj, m});
+        return;
+    }
     if (obj.mask()) {
         unit(ct, [&] { return obj.boundsThrough(m); });
         return;
     }
 
     const std::size_t first = leaves_.size();
+    // Gives false when the leaf lies off the device.
     auto leaf = [&](const Rectangle& local, Hash sig) {
         sig.add(obj.revision()).add(m).add(ct);
-        if (!reuse(obj, sig.h, &m, &ct)) addLeaf(obj, m.applyBox(local), sig.h, (*cover_)(obj, m, ct));
+        return reuse(obj, sig.h, &m, &ct) || addLeaf(obj, m.applyBox(local), sig.h, (*cover_)(obj, m, ct));
     };
     const Graphics* g = nullptr;
     if (auto* sprite = dynamic_cast<const Sprite*>(&obj)) g = &sprite->graphics();
@@ -205,7 +218,7 @@ void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, co
                                    .add(std::uint64_t(bmp->smoothing())));
         return;
     } else if (auto* pic = dynamic_cast<const Picture*>(&obj)) {
-        if (!pic->box().isEmpty()) leaf(pic->box(), Hash{});
+        if (!pic->box().isEmpty() && !leaf(pic->box(), Hash{})) waiting_.push_back({&obj, m});
         return;
     } else if (auto* field = dynamic_cast<const TextField*>(&obj)) {
         // Marks of some scripts reach a line above and below the box (the field draws them).

@@ -64,6 +64,15 @@ public:
     // Whether a leaf the frame shows hides the whole device (the background never shows).
     bool coversDevice() const { return coversDevice_; }
 
+    // What is on the stage and draws nothing this frame, but may show soon: pictures and
+    // composited objects wholly off the device, and hidden or fully transparent subtrees (their
+    // top object only), each with the matrix it would be drawn through.
+    struct Waiting {
+        const DisplayObject* obj;
+        Matrix toDevice;
+    };
+    const std::vector<Waiting>& waiting() const { return waiting_; }
+
     // The device areas where this plan's frame differs from `previous`'s, merged into at most
     // `maxBoxes` boxes. `whole` is set when everything must be drawn again (paint order changed,
     // or the areas cover most of the device).
@@ -81,7 +90,8 @@ private:
         bool coverKnown;
     };
     void visit(const DisplayObject& obj, const Matrix& parentToDevice, const ColorTransform& parentCt);
-    void addLeaf(const DisplayObject& obj, const Rectangle& deviceBox, std::uint64_t signature,
+    // False when the leaf lies off the device (it is not added).
+    bool addLeaf(const DisplayObject& obj, const Rectangle& deviceBox, std::uint64_t signature,
                  const std::optional<Box>& cover);
     // Adds the leaf as `previous` had it, when its signature is the same there; a cover it
     // could not tell then is asked for again with `m` and `ct`.
@@ -96,6 +106,7 @@ private:
     std::unordered_map<const DisplayObject*, std::size_t> index_;
     std::unordered_set<const DisplayObject*> hidden_;
     std::unordered_map<const DisplayObject*, Box> subtrees_;
+    std::vector<Waiting> waiting_;
     int width_ = 0, height_ = 0;
     bool coversDevice_ = false;
     double filterScale_ = 1;

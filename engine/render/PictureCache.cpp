@@ -246,6 +246,7 @@ void PictureCache::clear() {
     while (!jobs_.empty()) takeJob(jobs_.begin()->first);
     rasters_.clear();
     bytes_ = 0;
+    ++losses_;
 }
 
 int PictureCache::level(double scale) {
@@ -478,7 +479,10 @@ void PictureCache::collect() {
         Made& made = job->made;
         if (made.status != CAIRO_STATUS_SUCCESS || !made.error.empty()) continue;  // drawn here when needed
         const std::size_t bytes = static_cast<std::size_t>(made.size.w) * made.size.h * 4;
-        if (!makeRoomForPrefetch(bytes, job->urgent ? 1 : kRecentFrames)) continue;
+        if (!makeRoomForPrefetch(bytes, job->urgent ? 1 : kRecentFrames)) {
+            ++losses_;
+            continue;
+        }
         auto raster = makeRaster(shareSurface(made.surface.release()), made.size.q, made.size.qy,
                                  std::get<1>(job->key), job->q, job->qy, job->box, made.opaque);
         raster->lastUse = ++clock_;
@@ -522,6 +526,7 @@ void PictureCache::evictOver(std::size_t budget) {
         if (oldest == rasters_.end()) return;
         bytes_ -= oldest->second.bytes;
         rasters_.erase(oldest);
+        ++losses_;
     }
 }
 
@@ -537,6 +542,7 @@ bool PictureCache::makeRoomForPrefetch(std::size_t bytes, std::uint64_t recentFr
         if (oldest == rasters_.end()) return false;
         bytes_ -= oldest->second.bytes;
         rasters_.erase(oldest);
+        ++losses_;
     }
     return true;
 }

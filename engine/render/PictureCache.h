@@ -130,6 +130,9 @@ public:
     std::uint64_t renderCount() const { return renders_; }
     // How many of them the worker ran.
     std::uint64_t prefetchCount() const { return prefetched_; }
+    // Counts rasters let go, and rasters made ahead that found no room: while it stands still,
+    // whatever was made ahead is still kept, and nothing has made room for more.
+    std::uint64_t lossCount() const { return losses_; }
     void clear();
 
 private:
@@ -172,7 +175,7 @@ private:
     std::string root_, premadeRoot_;
     std::size_t budget_;
     std::size_t bytes_ = 0;
-    std::uint64_t clock_ = 0, renders_ = 0, frame_ = 0, prefetched_ = 0;
+    std::uint64_t clock_ = 0, renders_ = 0, frame_ = 0, prefetched_ = 0, losses_ = 0;
     std::map<std::string, Document> documents_;
     std::map<std::string, Premade> premade_;
     std::map<Key, Entry> rasters_;

@@ -205,6 +205,7 @@ bool Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uin
     lastToDevice_ = toDevice;
     FramePlan plan;
     plan.build(stage, toDevice, w, h, filterScale_, coverTest_);
+    prefetchWaiting(plan);
     lastFrameStatus_ = drawStage(stage, target, background, toDevice, plan, nullptr);
     ++frames_;
     collectAfterFrame(stage);
@@ -272,6 +273,7 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     const Matrix toDevice = Matrix::scaling(sx, sy);
     lastToDevice_ = toDevice;
     planned_.build(stage, toDevice, w, h, filterScale_, coverTest_, sameTarget ? &drawnPlan_ : nullptr);
+    prefetchWaiting(planned_);
     // At most this many separate areas are drawn; more are merged.
     constexpr std::size_t kMaxAreas = 4;
     bool whole = !sameTarget;
@@ -405,6 +407,7 @@ void Renderer::collect(bool returnPages) {
     std::erase_if(vectors_, [](const auto& kv) { return kv.second.owner.unused(); });
     std::erase_if(pictureEntries_, [](const auto& kv) { return kv.second.owner.unused(); });
     std::erase_if(clipMarks_, [](const auto& kv) { return kv.second.owner.unused(); });
+    std::erase_if(waitMarks_, [](const auto& kv) { return kv.second.owner.unused(); });
     std::erase_if(masks_, [](const auto& kv) { return kv.second.owner.unused(); });
     std::erase_if(gradients_, [](const auto& kv) { return kv.second.owner.unused(); });
     // Copies of pictures not drawn for a while go, as well as those of pictures that are gone.
@@ -523,6 +526,27 @@ void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m) {
         Matrix local = Matrix::scaling(p.scaleX, p.scaleY);
         if (p.rotation != 0) local = local.then(Matrix::rotationDeg(p.rotation));
         prefetchThrough(pictures_, p.content.picture, local.then(m), still);
+    }
+}
+
+void Renderer::prefetchWaiting(const FramePlan& plan) {
+    // Off the device, hidden or transparent now, but a slide, a show or a fade away from the
+    // frame: its pictures are made while it waits, so the frame it shows in draws no SVG. Asked
+    // again only when its scale changes or the cache let something go (it may have been one of
+    // them, or there is room now for one that did not fit); one whose scale is moving is left
+    // to the steps it will be drawn from.
+    const std::uint64_t losses = pictures_.lossCount();
+    for (const FramePlan::Waiting& w : plan.waiting()) {
+        if (!atRest(*w.obj)) continue;
+        const ExactScales es = exactScales(w.toDevice);
+        const double scale = PictureCache::exactScale(es.x), scaleY = es.y != 0 ? PictureCache::exactScale(es.y) : 0;
+        WaitMark& mark = waitMarks_[w.obj];
+        if (mark.owner.is(*w.obj) && mark.scale == scale && mark.scaleY == scaleY && mark.losses == losses) continue;
+        mark.owner.set(*w.obj);
+        mark.scale = scale;
+        mark.scaleY = scaleY;
+        mark.losses = losses;
+        prefetchTree(*w.obj, w.toDevice);
     }
 }
 

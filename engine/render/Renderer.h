@@ -163,6 +163,12 @@ private:
         Owner owner;
         double scale = 0;
     };
+    // The scales an object waiting to show (see FramePlan::waiting) was last asked for at.
+    struct WaitMark {
+        Owner owner;
+        double scale = 0, scaleY = 0;
+        std::uint64_t losses = 0;  // the picture cache's loss count then
+    };
     struct TintEntry {
         cairo_surface_t* source = nullptr;
         std::uint64_t revision = 0;
@@ -254,6 +260,9 @@ private:
     static bool atRest(const DisplayObject& obj);
     void prefetchTree(const DisplayObject& obj, const Matrix& m);
     void prefetchFrames(const MovieClip& clip, const Matrix& m);
+    // Has the worker make the rasters of what `plan` found waiting to show, once for each
+    // scale an object waits at.
+    void prefetchWaiting(const FramePlan& plan);
     // Asks the worker for the exact rasters of pictures that came to rest; gives the device
     // areas (within w × h) of those now due to be drawn from them.
     std::vector<FramePlan::Box> awaitRest(int w, int h);
@@ -284,6 +293,7 @@ private:
     std::uint64_t frames_ = 0, filterRenders_ = 0;
     std::unordered_map<const void*, Awaiting> awaiting_;
     std::unordered_map<const void*, ClipMark> clipMarks_;
+    std::unordered_map<const void*, WaitMark> waitMarks_;
     Matrix lastToDevice_;
     std::uint64_t lastRevision_ = 0;
     cairo_surface_t* lastTarget_ = nullptr;

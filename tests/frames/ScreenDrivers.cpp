@@ -1,13 +1,32 @@
 #include "tests/frames/ScreenDrivers.h"
 
 #include <cmath>
+#include <numeric>
 #include <string>
 
+#include "engine/render/Render.h"
 #include "src/studio/Game3.h"
 #include "src/studio/HandSkin.h"
 #include "src/studio/ItemPanel.h"
 
 namespace drivers {
+
+WindowFrames::WindowFrames(engine::HeadlessHost& host, bool settleFirst)
+    : host_(host), window_(engine::makeImageSurface(1280, 768)) {
+    engine::Render::renderer().forgetFrame();
+    host_.setFrameWrapper([this, settleFirst](const std::function<void()>& tick) {
+        engine::PictureCache& cache = engine::Render::pictures();
+        if (settleFirst) cache.settle();
+        const auto renders = cache.renderCount(), ahead = cache.prefetchCount();
+        tick();
+        engine::Render::renderer().renderIfChanged(*host_.stage(), window_.get());
+        madeHere_.push_back(int((cache.renderCount() - renders) - (cache.prefetchCount() - ahead)));
+    });
+}
+
+WindowFrames::~WindowFrames() { host_.setFrameWrapper(nullptr); }
+
+int WindowFrames::madeHere() const { return std::accumulate(madeHere_.begin(), madeHere_.end(), 0); }
 
 engine::Point centre(const engine::DisplayObject& o) {
     auto b = o.getBounds(nullptr);

@@ -3,9 +3,11 @@
 // outside a test body, and a few moves the screen tests and the screen benchmarks share.
 
 #include <memory>
+#include <vector>
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Geometry.h"
+#include "engine/render/CairoHandles.h"
 #include "tests/machine/MachineFixture.h"
 #include "tests/spa/SpaFixture.h"
 #include "tests/support/GameHarness.h"
@@ -17,8 +19,10 @@ struct Decoration : MachineFixture {
     void TestBody() override {}
     using MachineFixture::assemble;
     using MachineFixture::game;
+    using MachineFixture::machine;
     using MachineFixture::mix;
     using MachineFixture::openMachine;
+    using MachineFixture::pickSwatch;
     using MachineFixture::screen;
 };
 
@@ -32,6 +36,28 @@ struct Spa : SpaFixture {
     using SpaFixture::rub;
     using SpaFixture::SetUp;
     using SpaFixture::waitArmed;
+};
+
+// Every frame drawn into a kept window frame, only what changed, as the window does, counting
+// the rasters each frame drew on the spot (not made ahead by the picture cache's worker). With
+// `settleFirst` the worker finishes what it was asked for before each frame, so the count says
+// what was asked ahead, not how fast the worker ran.
+class WindowFrames {
+public:
+    explicit WindowFrames(engine::HeadlessHost& host, bool settleFirst = false);
+    ~WindowFrames();
+    WindowFrames(const WindowFrames&) = delete;
+    WindowFrames& operator=(const WindowFrames&) = delete;
+
+    // Counts frames from now on.
+    void restart() { madeHere_.clear(); }
+    // Rasters drawn on the spot since the last restart().
+    int madeHere() const;
+
+private:
+    engine::HeadlessHost& host_;
+    engine::SurfacePtr window_;
+    std::vector<int> madeHere_;
 };
 
 engine::Point centre(const engine::DisplayObject& o);

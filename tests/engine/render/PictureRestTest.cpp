@@ -6,9 +6,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/display/Picture.h"
+#include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/render/PictureCache.h"
 #include "engine/render/Renderer.h"
@@ -110,6 +113,86 @@ TEST_F(PictureRest, WhatWasMadeAheadWaitsForItsDrawAndAStepIsItsOwnExactRaster) 
     const auto renders = cache.renderCount();
     EXPECT_EQ(cache.hold(path_, 1).get(), cache.holdExact(path_, 1).get());
     EXPECT_EQ(cache.renderCount(), renders);
+}
+
+// A 200 × 120 stage of its own, with its own cache and renderer, drawn as the window does.
+struct SmallStage {
+    std::shared_ptr<Stage> stage = std::make_shared<Stage>();
+    PictureCache cache;
+    Renderer renderer{cache};
+    SurfacePtr window = makeImageSurface(200, 120);
+    SmallStage() { stage->setStageSize(200, 120); }
+    bool frame() {
+        stage->dispatchEnterFrame();
+        return renderer.renderIfChanged(*stage, window.get());
+    }
+};
+
+// A picture at scale 0.8 (one nothing else asks for), `x` across.
+std::shared_ptr<Picture> pictureAt(const std::string& path, double x) {
+    auto pic = Picture::load(path);
+    if (!pic) return nullptr;
+    pic->setX(x);
+    pic->setScaleX(0.8);
+    pic->setScaleY(0.8);
+    return pic;
+}
+
+// A picture on the stage that can't be seen yet, and how it comes to show.
+struct WaitingCase {
+    const char* what;
+    std::function<void(Picture&, Sprite&, bool)> show;  // false: as it waits; true: shown
+};
+
+TEST_F(PictureRest, APictureWaitingToShowIsMadeAheadAndShowsWithoutADrawOnTheSpot) {
+    const WaitingCase cases[] = {
+        {"off the stage", [](Picture& p, Sprite&, bool on) { p.setX(on ? 20 : -300); }},
+        {"hidden", [](Picture& p, Sprite&, bool on) { p.setVisible(on); }},
+        {"fully transparent", [](Picture& p, Sprite&, bool on) { p.setAlpha(on ? 1 : 0); }},
+        {"in a hidden sprite", [](Picture&, Sprite& s, bool on) { s.setVisible(on); }},
+    };
+    for (const WaitingCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallStage small;
+        auto holder = std::make_shared<Sprite>();
+        auto pic = pictureAt(path_, 20);
+        ASSERT_TRUE(pic);
+        c.show(*pic, *holder, false);
+        holder->addChild(pic);
+        small.stage->addChild(holder);
+        small.frame();
+        EXPECT_TRUE(small.cache.pending(path_, 0.8, true)) << "asked of the worker while it waits";
+        small.cache.settle();
+        ASSERT_TRUE(small.cache.cachedExact(path_, 0.8));
+        const auto renders = small.cache.renderCount();
+        c.show(*pic, *holder, true);
+        EXPECT_TRUE(small.frame());
+        EXPECT_EQ(small.cache.renderCount(), renders) << "drawn from the raster made ahead";
+        PictureCache freshCache;
+        Renderer fresh(freshCache);
+        SurfacePtr frame = makeImageSurface(200, 120);
+        fresh.renderStage(*small.stage, frame.get());
+        EXPECT_EQ(worstDifference(small.window.get(), frame.get()), 0);
+    }
+}
+
+TEST_F(PictureRest, AWaitingPictureIsAskedForAgainOnceTheCacheLetsItsRasterGo) {
+    SmallStage small;
+    auto shown = Picture::load(path_), waiting = pictureAt(path_, -300);
+    ASSERT_TRUE(shown && waiting);
+    small.stage->addChild(shown);
+    small.stage->addChild(waiting);
+    small.frame();
+    small.cache.settle();
+    ASSERT_TRUE(small.cache.cachedExact(path_, 0.8));
+    // Something else changes: what was asked for is there, nothing is asked again.
+    shown->setX(5);
+    small.frame();
+    EXPECT_FALSE(small.cache.pending(path_, 0.8, true));
+    small.cache.clear();
+    shown->setX(10);
+    small.frame();
+    EXPECT_TRUE(small.cache.pending(path_, 0.8, true));
 }
 
 // A 200 × 120 stage drawn 1:1, a frame at a time as the window does.

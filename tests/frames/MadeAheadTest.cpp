@@ -1,0 +1,54 @@
+// Pictures that wait on the stage to show (a tray off the stage that slides in, an overlay
+// that fades in) are rasterised ahead by the picture cache's worker, so the frames they show
+// in draw no SVG on the spot. The worker is let finish before every frame: what is checked is
+// what was asked of it, never how fast it ran.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+
+#include "engine/display/DisplayObjectContainer.h"
+#include "engine/display/Picture.h"
+#include "engine/display/Stage.h"
+#include "engine/render/Render.h"
+#include "src/studio/Symbol310_518.h"
+#include "tests/frames/ScreenDrivers.h"
+
+namespace {
+
+using engine::Render;
+
+void eachPicture(const engine::DisplayObject& o, const std::function<void(const engine::Picture&)>& f) {
+    if (auto* pic = dynamic_cast<const engine::Picture*>(&o)) f(*pic);
+    if (auto* c = dynamic_cast<const engine::DisplayObjectContainer*>(&o))
+        for (const auto& child : c->children()) eachPicture(*child, f);
+}
+
+TEST(MadeAhead, ThePatternTrayOffTheStageIsReadyBeforeItSlidesIn) {
+    Render::pictures().clear();  // what tests before left in the cache is no part of this
+    drivers::Decoration d;
+    drivers::WindowFrames frames(d.game.host(), true);
+    ASSERT_TRUE(d.openMachine());
+    d.assemble();
+    auto tray = d.machine()->getChildByName("panel2");
+    ASSERT_TRUE(tray);
+    ASSERT_LE(tray->getBounds(nullptr).right(), 0) << "the tray waits off the stage";
+    d.game.advance(200);
+    Render::pictures().settle();
+    int pictures = 0;
+    eachPicture(*tray, [&](const engine::Picture& pic) {
+        ++pictures;
+        const engine::Matrix m = pic.concatenatedMatrix();
+        EXPECT_TRUE(Render::pictures().cachedExact(pic.file().string(), std::hypot(m.a, m.b), std::hypot(m.c, m.d)))
+            << pic.file();
+    });
+    EXPECT_GT(pictures, 10);
+    // The player picks a colour: the tray slides in drawn from what was made ahead.
+    frames.restart();
+    d.pickSwatch(1, 3);
+    EXPECT_GT(tray->getBounds(nullptr).x, 0) << "the tray is in";
+    EXPECT_EQ(frames.madeHere(), 0);
+}
+
+}  // namespace
