@@ -117,13 +117,8 @@ TEST(WindowFrames, DecorationWithStickersCarriedAboutAndEveryPage) {
 TEST(WindowFrames, NailCarePolishAndThePauseOverlay) {
     GameHarness game;
     FrameCheck check(game.host());
-    ASSERT_TRUE(game.toStartScreen());
-    game.root()->gotoAndStop("game1");
-    game.frames(1);
-    auto care = drivers::shown<Game1>(game);
+    auto care = drivers::openNailCare(game);
     ASSERT_TRUE(care);
-    drivers::tapChild(game, *care, "btzj4");
-    game.advance(600);
     drivers::tap(game, care->getChildByName("tool")->localToGlobal({0, 0}));
     drivers::overNails(game, 16);
     drivers::tapChild(game, *care, "nextBt");
@@ -181,13 +176,8 @@ private:
 TEST(WindowFrames, WhatNailCareShowsAsThePlayerWorksIsMadeAhead) {
     GameHarness game;
     OnTheSpot spot(game.host());
-    ASSERT_TRUE(game.toStartScreen());
-    game.root()->gotoAndStop("game1");
-    game.frames(1);
-    auto care = drivers::shown<Game1>(game);
+    auto care = drivers::openNailCare(game);
     ASSERT_TRUE(care);
-    drivers::tapChild(game, *care, "btzj4");
-    game.advance(600);
     // The held tool's sign, the progress bar over each nail, the next button at the end.
     spot.counting = true;
     drivers::tap(game, care->getChildByName("tool")->localToGlobal({0, 0}));
