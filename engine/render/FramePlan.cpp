@@ -169,7 +169,9 @@ void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, co
         if (reuse(obj, sig.h)) return;
         Rectangle box = bounds();
         if (const auto& mask = obj.mask()) box = intersect(box, mask->boundsThrough(maskM));
-        if (!addLeaf(obj, box, sig.h, Box{})) waiting_.push_back({&obj, m});
+        // Nothing drawn (or nothing of it inside its mask): nothing shows, nothing changes; what
+        // it holds may slide into its mask later, so it waits like a hidden one.
+        if (box.isEmpty() || !addLeaf(obj, box, sig.h, Box{})) waiting_.push_back({&obj, m});
     };
     if (!obj.filters().empty()) {
         ColorTransform outer = parentCt;
@@ -252,11 +254,13 @@ void FramePlan::mergeBoxes(std::vector<Box>& boxes, std::size_t maxBoxes) {
     // Merge the pair that grows least until few enough remain; overlapping pairs cost nothing.
     while (boxes.size() > 1) {
         std::size_t bi = 0, bj = 0;
-        long best = -1;
+        long best = 0;
+        bool found = false;
         for (std::size_t i = 0; i < boxes.size(); ++i)
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
                 const long growth = boxes[i].unite(boxes[j]).area() - boxes[i].area() - boxes[j].area();
-                if (best < 0 || growth < best) {
+                if (!found || growth < best) {
+                    found = true;
                     best = growth;
                     bi = i;
                     bj = j;
@@ -268,14 +272,15 @@ void FramePlan::mergeBoxes(std::vector<Box>& boxes, std::size_t maxBoxes) {
     }
 }
 
-std::vector<FramePlan::Box> FramePlan::changedSince(const FramePlan& previous, std::size_t maxBoxes,
-                                                    bool& whole) const {
+std::vector<FramePlan::Box> FramePlan::changedSince(const FramePlan& previous, std::size_t maxBoxes, bool& whole,
+                                                    const DisplayObject* ignore) const {
     std::vector<Box> boxes;
     whole = previous.width_ != width_ || previous.height_ != height_;
     if (whole) return boxes;
     // Leaves both frames draw must keep their order, or what overlaps them changes.
     std::vector<const DisplayObject*> mine, theirs;
     for (const Leaf& leaf : leaves_) {
+        if (leaf.obj == ignore) continue;
         auto it = previous.index_.find(leaf.obj);
         if (it == previous.index_.end()) {
             if (!leaf.hidden) boxes.push_back(leaf.box);
@@ -290,6 +295,7 @@ std::vector<FramePlan::Box> FramePlan::changedSince(const FramePlan& previous, s
         if (!was.hidden) boxes.push_back(was.box);
     }
     for (const Leaf& was : previous.leaves_) {
+        if (was.obj == ignore) continue;
         if (index_.count(was.obj)) {
             theirs.push_back(was.obj);
             continue;

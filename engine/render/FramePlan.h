@@ -48,6 +48,8 @@ public:
     // Whether the object (a leaf) is wholly hidden under an opaque leaf drawn after it.
     bool hidden(const DisplayObject* leaf) const { return !hidden_.empty() && hidden_.count(leaf) != 0; }
     std::size_t leafCount() const { return leaves_.size(); }
+    // Whether the object is one of the frame's leaves (shown or hidden).
+    bool has(const DisplayObject* leaf) const { return index_.count(leaf) != 0; }
     // Calls `f` with every leaf the frame shows (not hidden), in paint order.
     template <class F>
     void eachShown(F&& f) const {
@@ -63,6 +65,8 @@ public:
     }
     // Whether a leaf the frame shows hides the whole device (the background never shows).
     bool coversDevice() const { return coversDevice_; }
+    // The leaf drawn over all the others, null when the frame shows none.
+    const DisplayObject* topLeaf() const { return leaves_.empty() ? nullptr : leaves_.back().obj; }
 
     // What is on the stage and draws nothing this frame, but may show soon: pictures and
     // composited objects wholly off the device, and hidden or fully transparent subtrees (their
@@ -75,8 +79,9 @@ public:
 
     // The device areas where this plan's frame differs from `previous`'s, merged into at most
     // `maxBoxes` boxes. `whole` is set when everything must be drawn again (paint order changed,
-    // or the areas cover most of the device).
-    std::vector<Box> changedSince(const FramePlan& previous, std::size_t maxBoxes, bool& whole) const;
+    // or the areas cover most of the device). The leaf `ignore` counts in neither frame.
+    std::vector<Box> changedSince(const FramePlan& previous, std::size_t maxBoxes, bool& whole,
+                                  const DisplayObject* ignore = nullptr) const;
     // Merges `boxes`, the pair whose union grows least first (overlapping pairs always), until
     // at most `maxBoxes` are left.
     static void mergeBoxes(std::vector<Box>& boxes, std::size_t maxBoxes);

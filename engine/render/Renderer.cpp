@@ -91,6 +91,9 @@ bool keptAsBitmap(double deviceArea, const ColorTransform& ct) {
     return deviceArea >= kMinArea && deviceArea <= kMaxArea && ct.alphaOffset == 0;
 }
 
+// At most this many separate areas of a kept frame are drawn again; more are merged.
+constexpr std::size_t kMaxAreas = 4;
+
 // A kept resampled copy of a picture not drawn for this many frames is let go.
 constexpr std::uint64_t kPlacedFrames = 256;
 
@@ -274,40 +277,169 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     lastToDevice_ = toDevice;
     planned_.build(stage, toDevice, w, h, filterScale_, coverTest_, sameTarget ? &drawnPlan_ : nullptr);
     prefetchWaiting(planned_);
-    // At most this many separate areas are drawn; more are merged.
-    constexpr std::size_t kMaxAreas = 4;
+    auto finish = [&](const std::vector<FramePlan::Box>* areas) {
+        // A frame that failed leaves the target's pixels unknown: the next one is drawn whole.
+        if (lastFrameStatus_ != CAIRO_STATUS_SUCCESS) drewOnce_ = false;
+        // Pictures on show count as drawn though only some areas were: the cache keeps them first.
+        planned_.eachShown([this](const DisplayObject* leaf) {
+            auto it = pictureEntries_.find(leaf);
+            if (it == pictureEntries_.end()) return;
+            if (auto raster = it->second.raster.lock()) pictures_.markDrawn(*raster);
+        });
+        lastArea_ = {0, 0, w, h};
+        if (areas) {
+            lastArea_ = {};
+            for (const FramePlan::Box& b : *areas) lastArea_ = lastArea_.unite(b);
+        }
+        std::swap(planned_, drawnPlan_);
+        ++frames_;
+        collectAfterFrame(stage);
+        return true;
+    };
+    Matrix veilM;
+    ColorTransform veilCt;
+    if (const DisplayObject* veil = veilOf(stage, toDevice, w, h, veilM, veilCt)) {
+        const bool kept = keepUnder(target);
+        // Without room for the frame under it, a fade is drawn as any other leaf.
+        if (under_) {
+            lastFrameStatus_ =
+                drawVeiled(stage, target, background, toDevice, *veil, veilM, veilCt, sameTarget && kept, due);
+            return finish(nullptr);
+        }
+    }
+    // A fade the last frame showed and this one doesn't: the frame kept under it is put back,
+    // then only what changed since is drawn.
+    const DisplayObject* lifted = nullptr;
+    if (sameTarget && underValid_ && under_ && !planned_.has(underVeil_.object)) lifted = underVeil_.object;
+    underValid_ = false;
     bool whole = !sameTarget;
     std::vector<FramePlan::Box> areas;
-    if (!whole) areas = planned_.changedSince(drawnPlan_, kMaxAreas, whole);
+    if (!whole) areas = planned_.changedSince(drawnPlan_, kMaxAreas, whole, lifted);
     if (!whole && !due.empty()) {
         // Pictures that came to rest are drawn again with their exact rasters.
         areas.insert(areas.end(), due.begin(), due.end());
         FramePlan::mergeBoxes(areas, kMaxAreas);
     }
-    if (!whole && areas.empty()) {
+    if (!whole && areas.empty() && !lifted) {
         // Something changed that shows nowhere (off stage, under a cover): the frame stands.
+        under_.reset();
         std::swap(planned_, drawnPlan_);
         return false;
     }
     pictures_.beginFrame();
-    lastFrameStatus_ = drawStage(stage, target, background, toDevice, planned_, whole ? nullptr : &areas);
-    // A frame that failed leaves the target's pixels unknown: the next one is drawn whole.
-    if (lastFrameStatus_ != CAIRO_STATUS_SUCCESS) drewOnce_ = false;
-    // Pictures on show count as drawn though only some areas were: the cache keeps them first.
-    planned_.eachShown([this](const DisplayObject* leaf) {
-        auto it = pictureEntries_.find(leaf);
-        if (it == pictureEntries_.end()) return;
-        if (auto raster = it->second.raster.lock()) pictures_.markDrawn(*raster);
-    });
-    lastArea_ = {0, 0, w, h};
-    if (!whole) {
-        lastArea_ = {};
-        for (const FramePlan::Box& b : areas) lastArea_ = lastArea_.unite(b);
+    std::vector<FramePlan::Box> drawn = areas;
+    if (lifted && !whole) drawn.assign(1, FramePlan::Box{0, 0, w, h});  // all of it shows anew
+    lastFrameStatus_ = lifted && !whole ? copyUnder(target) : CAIRO_STATUS_SUCCESS;
+    under_.reset();
+    if (lastFrameStatus_ == CAIRO_STATUS_SUCCESS && (whole || !areas.empty()))
+        lastFrameStatus_ = drawStage(stage, target, background, toDevice, planned_, whole ? nullptr : &areas);
+    return finish(whole ? nullptr : &drawn);
+}
+
+const DisplayObject* Renderer::veilOf(const Stage& stage, const Matrix& toDevice, int w, int h, Matrix& parentM,
+                                      ColorTransform& parentCt) const {
+    const DisplayObject* top = planned_.topLeaf();
+    if (!top || !top->filters().empty() || top->mask()) return nullptr;
+    const Graphics* g = nullptr;
+    if (auto* sprite = dynamic_cast<const Sprite*>(top)) g = &sprite->graphics();
+    if (auto* shape = dynamic_cast<const Shape*>(top)) g = &shape->graphics();
+    const gfx::Rect* rect = g ? solidRect(*g) : nullptr;
+    if (!rect) return nullptr;
+    // Its place and tint as the walk from the stage down hands them on.
+    std::vector<const DisplayObject*> chain;
+    for (const DisplayObject* p = top->parentRaw(); p; p = p->parentRaw()) {
+        if (!p->filters().empty() || p->mask() || dynamic_cast<const SimpleButton*>(p)) return nullptr;
+        chain.push_back(p);
     }
-    std::swap(planned_, drawnPlan_);
-    ++frames_;
-    collectAfterFrame(stage);
-    return true;
+    if (chain.empty() || chain.back() != static_cast<const DisplayObject*>(&stage)) return nullptr;
+    Matrix m = toDevice;
+    ColorTransform ct;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        m = (*it)->localMatrix().then(m);
+        ColorTransform own = (*it)->colorTransform();
+        own.alphaMultiplier *= clamp01((*it)->alpha());
+        ct = ct.concat(own);
+    }
+    const Matrix lm = top->localMatrix().then(m);
+    ColorTransform own = top->colorTransform();
+    own.alphaMultiplier *= clamp01(top->alpha());
+    const ColorTransform lct = ct.concat(own);
+    if (lm.b != 0 || lm.c != 0 || !DrawGuard::drawable(lm) || !DrawGuard::finite(lct)) return nullptr;
+    const Rectangle r = lm.applyBox({rect->x, rect->y, rect->width, rect->height});
+    if (!DrawGuard::finite(r) || r.x > 0 || r.y > 0 || r.right() < w || r.bottom() < h) return nullptr;
+    const gfx::BeginFill& fill = std::get<gfx::BeginFill>(g->commands()[0]);
+    if (!DrawGuard::finite(fill.alpha)) return nullptr;
+    const double a = tint(fill.color, fill.alpha, lct).a;
+    if (!(a > 0 && a < 1)) return nullptr;
+    parentM = m;
+    parentCt = ct;
+    return top;
+}
+
+cairo_status_t Renderer::drawVeiled(const Stage& stage, cairo_surface_t* target, std::uint32_t background,
+                                    const Matrix& toDevice, const DisplayObject& veil, const Matrix& veilParentM,
+                                    const ColorTransform& veilParentCt, bool sameTarget,
+                                    const std::vector<FramePlan::Box>& due) {
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    // What lies under the fade is drawn again only where it changed since the last frame.
+    bool whole = !(sameTarget && underValid_ && underVeil_.is(veil));
+    std::vector<FramePlan::Box> areas;
+    if (!whole) areas = planned_.changedSince(drawnPlan_, kMaxAreas, whole, &veil);
+    if (!whole && !due.empty()) {
+        areas.insert(areas.end(), due.begin(), due.end());
+        FramePlan::mergeBoxes(areas, kMaxAreas);
+    }
+    underVeil_.set(veil);
+    pictures_.beginFrame();
+    cairo_status_t status = CAIRO_STATUS_SUCCESS;
+    if (whole || !areas.empty()) {
+        veilSkip_ = &veil;
+        status = drawStage(stage, under_.get(), background, toDevice, planned_, whole ? nullptr : &areas);
+        veilSkip_ = nullptr;
+    }
+    underValid_ = status == CAIRO_STATUS_SUCCESS;
+    if (status != CAIRO_STATUS_SUCCESS) return status;
+    status = copyUnder(target);
+    if (status != CAIRO_STATUS_SUCCESS) return status;
+    // The fade over all of it, as the walk would draw it.
+    const Rectangle device{0, 0, double(w), double(h)};
+    ContextPtr cr(cairo_create(target));
+    const Rectangle savedClip = clip_;
+    clip_ = device;
+    filterArea_ = &device;
+    activePlan_ = skipCovered_ ? &planned_ : nullptr;
+    drawNode(cr.get(), veil, veilParentM, veilParentCt);
+    activePlan_ = nullptr;
+    filterArea_ = nullptr;
+    clip_ = savedClip;
+    status = SurfaceCheck::status(target, cr.get());
+    cr.reset();
+    cairo_surface_flush(target);
+    ++veiledFrames_;
+    return status;
+}
+
+bool Renderer::keepUnder(cairo_surface_t* target) {
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (under_ && cairo_image_surface_get_width(under_.get()) == w &&
+        cairo_image_surface_get_height(under_.get()) == h && cairo_image_surface_get_format(under_.get()) == format)
+        return true;
+    under_.reset(cairo_image_surface_create(format, w, h));
+    if (!SurfaceCheck::healthy(under_.get(), nullptr, SurfaceCheck::Kind::Frame)) under_.reset();
+    underValid_ = false;
+    return false;
+}
+
+cairo_status_t Renderer::copyUnder(cairo_surface_t* target) const {
+    ContextPtr cr(cairo_create(target));
+    cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr.get(), under_.get(), 0, 0);
+    cairo_paint(cr.get());
+    const cairo_status_t status = SurfaceCheck::status(target, cr.get());
+    cr.reset();
+    cairo_surface_flush(target);
+    return status;
 }
 
 std::vector<FramePlan::Box> Renderer::awaitRest(int w, int h) {
@@ -430,7 +562,7 @@ void Renderer::collect(bool returnPages) {
 
 void Renderer::drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& parentToDevice,
                         const ColorTransform& parentCt) {
-    if (!obj.visible() || obj.isMask()) return;
+    if (!obj.visible() || obj.isMask() || &obj == veilSkip_) return;
     // Under an opaque leaf: left out whole, unless only a sprite's own drawing is covered.
     if (skipped(obj) && (!obj.filters().empty() || obj.mask() || !dynamic_cast<const DisplayObjectContainer*>(&obj))) {
         // What a cover hides now (a screen behind the fade) shows soon: its raster is made ahead.

@@ -68,6 +68,8 @@ public:
     void setSkipCovered(bool on) { skipCovered_ = on; }
     // Frames drawn by renderStage (skipped ones excluded).
     std::uint64_t framesDrawn() const { return frames_; }
+    // Frames renderIfChanged put together from the kept frame under a fade (see drawVeiled).
+    std::uint64_t veiledFrames() const { return veiledFrames_; }
 
     // BitmapData.draw: `source`'s subtree, ignoring its own transform, into the pixels.
     void drawToBitmap(BitmapData& target, const DisplayObject& source, const Matrix& matrix,
@@ -269,6 +271,22 @@ private:
     // Stage frames: draws `plan`'s frame in `areas` of the target (all of it when null).
     cairo_status_t drawStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background,
                              const Matrix& toDevice, const FramePlan& plan, const std::vector<FramePlan::Box>* areas);
+    // A fade: the leaf drawn over all others when it is one translucent solid rectangle that
+    // covers the whole w × h device, with the matrix and tint its parent hands down; null when
+    // the top leaf is anything else.
+    const DisplayObject* veilOf(const Stage& stage, const Matrix& toDevice, int w, int h, Matrix& parentM,
+                                ColorTransform& parentCt) const;
+    // renderIfChanged under a fade: the frame without the fade is kept in under_ (only what
+    // changed there is drawn again), copied to the target and the fade filled over it.
+    cairo_status_t drawVeiled(const Stage& stage, cairo_surface_t* target, std::uint32_t background,
+                              const Matrix& toDevice, const DisplayObject& veil, const Matrix& veilParentM,
+                              const ColorTransform& veilParentCt, bool sameTarget,
+                              const std::vector<FramePlan::Box>& due);
+    // Whether under_ is kept from the last frame for a target like `target`; else it is made
+    // anew (null when it can't be).
+    bool keepUnder(cairo_surface_t* target);
+    // Copies the kept frame under the fade into the target.
+    cairo_status_t copyUnder(cairo_surface_t* target) const;
     // The part of a leaf that surely hides what is under it; nothing while its raster is unmade.
     std::optional<FramePlan::Box> coverOf(const DisplayObject& leaf, const Matrix& m, const ColorTransform& ct);
     // The scale a picture's raster is asked for when drawn through `m`.
@@ -310,6 +328,13 @@ private:
     // While drawing a stage frame in parts: the whole device, which filtered results are made for.
     const Rectangle* filterArea_ = nullptr;
     FramePlan::Box lastArea_;
+    // The frame under a fade, as the last frame drawn showed it without the fade (valid while
+    // underVeil_ is that fade and the target is the one drawn last).
+    SurfacePtr under_;
+    Owner underVeil_;
+    bool underValid_ = false;
+    const DisplayObject* veilSkip_ = nullptr;  // left out while drawing under_
+    std::uint64_t veiledFrames_ = 0;
 
     // Reused between frames so replaying paths does not allocate.
     std::vector<PathOp> ops_;

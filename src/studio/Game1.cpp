@@ -2,6 +2,7 @@
 
 #include "engine/anim/Tweens.h"
 #include "engine/display/MouseEvent.h"
+#include "engine/render/Render.h"
 #include "src/shell/SoundPlayControllevel2.h"
 #include "src/studio/CareRule.h"
 #include "src/studio/HandSkin.h"
@@ -65,7 +66,8 @@ void Game1::init() {
     addEventListener(MouseEvent::MOUSE_UP, this, &Game1::onUp);
     // Leaving the stage with the host frame counts as leaving the screen, so the nails never
     // stay in their care view.
-    disposeWhenOffStage();
+    disposeWhenOffStage();    // What shows later (the held tool's sign, the progress bar, the next button) is drawn ahead.
+    engine::Render::renderer().prefetch(*this);
 }
 
 void Game1::onDown(MouseEvent& e) {

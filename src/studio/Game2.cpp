@@ -7,6 +7,7 @@
 #include "engine/anim/Tweens.h"
 #include "engine/display/Bitmap.h"
 #include "engine/display/MouseEvent.h"
+#include "engine/render/Render.h"
 #include "engine/display/TextField.h"
 #include "src/shell/ChildrenMethod.h"
 #include "src/shell/SoundPlayControllevel2.h"
@@ -81,7 +82,8 @@ void Game2::init() {
     addEventListener(MouseEvent::MOUSE_OVER, this, &Game2::onOver);
     addEventListener(MouseEvent::MOUSE_DOWN, this, &Game2::onDown);
     addEventListener(MouseEvent::MOUSE_UP, this, &Game2::onUp);
-    disposeWhenOffStage();
+    disposeWhenOffStage();    // What shows later (the pen, the swatches, the other pages) is drawn ahead.
+    engine::Render::renderer().prefetch(*this);
 }
 
 void Game2::penOn(int frame) {

@@ -117,13 +117,8 @@ TEST(WindowFrames, DecorationWithStickersCarriedAboutAndEveryPage) {
 TEST(WindowFrames, NailCarePolishAndThePauseOverlay) {
     GameHarness game;
     FrameCheck check(game.host());
-    ASSERT_TRUE(game.toStartScreen());
-    game.root()->gotoAndStop("game1");
-    game.frames(1);
-    auto care = drivers::shown<Game1>(game);
+    auto care = drivers::openNailCare(game);
     ASSERT_TRUE(care);
-    drivers::tapChild(game, *care, "btzj4");
-    game.advance(600);
     drivers::tap(game, care->getChildByName("tool")->localToGlobal({0, 0}));
     drivers::overNails(game, 16);
     drivers::tapChild(game, *care, "nextBt");
@@ -152,6 +147,43 @@ TEST(WindowFrames, SpaRubbing) {
     s.rub(drivers::centre(*s.leg("place41")), 120);
     check.compare();
     expectSame(check);
+}
+
+// Window frames drawn with the worker caught up before each: what a frame then rasterises
+// itself is what was not asked for ahead.
+class OnTheSpot {
+public:
+    explicit OnTheSpot(engine::HeadlessHost& host) : host_(host), window_(engine::makeImageSurface(1280, 768)) {
+        Render::renderer().forgetFrame();
+        host_.setFrameWrapper([this](const std::function<void()>& tick) {
+            Render::pictures().settle();
+            const std::uint64_t before = Render::pictures().renderCount();
+            tick();
+            Render::renderer().renderIfChanged(*host_.stage(), window_.get());
+            if (counting) made += Render::pictures().renderCount() - before;
+        });
+    }
+    ~OnTheSpot() { host_.setFrameWrapper(nullptr); }
+
+    bool counting = false;
+    std::uint64_t made = 0;
+
+private:
+    engine::HeadlessHost& host_;
+    engine::SurfacePtr window_;
+};
+
+TEST(WindowFrames, WhatNailCareShowsAsThePlayerWorksIsMadeAhead) {
+    GameHarness game;
+    OnTheSpot spot(game.host());
+    auto care = drivers::openNailCare(game);
+    ASSERT_TRUE(care);
+    // The held tool's sign, the progress bar over each nail, the next button at the end.
+    spot.counting = true;
+    drivers::tap(game, care->getChildByName("tool")->localToGlobal({0, 0}));
+    drivers::overNails(game, 16);
+    EXPECT_TRUE(care->getChildByName("nextBt")->visible());
+    EXPECT_EQ(spot.made, 0u);
 }
 
 }  // namespace

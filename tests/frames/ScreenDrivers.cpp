@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engine/render/Render.h"
+#include "src/shell/main.h"
+#include "src/studio/Game1.h"
 #include "src/studio/Game3.h"
 #include "src/studio/HandSkin.h"
 #include "src/studio/ItemPanel.h"
@@ -61,6 +63,17 @@ void placeSticker(Decoration& d, int k, int wander) {
     engine::Point at{skin.x + skin.width / 2 + (k % 10 - 5) * 22.0, 230 + (k / 10 % 10) * 18.0};
     for (int i = 0; i < wander; ++i) moveTo(d.game, {at.x + 120 * std::sin(i / 9.0), at.y + 60 * std::cos(i / 7.0)});
     tap(d.game, at);
+}
+
+std::shared_ptr<Game1> openNailCare(GameHarness& game) {
+    if (!game.toStartScreen()) return nullptr;
+    game.root()->gotoAndStop("game1");
+    game.frames(1);
+    auto care = shown<Game1>(game);
+    if (!care) return nullptr;
+    tapChild(game, *care, "btzj4");
+    game.advance(600);
+    return care;
 }
 
 void overNails(GameHarness& game, int movesPerNail) {

@@ -12,6 +12,8 @@
 #include "tests/spa/SpaFixture.h"
 #include "tests/support/GameHarness.h"
 
+class Game1;
+
 namespace drivers {
 
 // The start screen, the chain's host frame and a decoration screen made by the root.
@@ -68,6 +70,9 @@ void tapChild(GameHarness& game, const engine::DisplayObjectContainer& screen, c
 // A sticker from the first page carried over the feet and put down (sticker k of a spread);
 // with `wander`, moved about that many frames first.
 void placeSticker(Decoration& d, int k, int wander);
+// The nail-care screen opened from the start screen, a nail shape chosen and the feet in
+// place; null when it did not open.
+std::shared_ptr<Game1> openNailCare(GameHarness& game);
 // The pointer worked back and forth over every nail.
 void overNails(GameHarness& game, int movesPerNail);
 // The newest screen in the chain's layer, as T.

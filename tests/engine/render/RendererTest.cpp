@@ -4,7 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
+#include <cstring>
 #include <functional>
+#include <vector>
 
 #include "engine/display/Bitmap.h"
 #include "engine/display/BitmapData.h"
@@ -572,6 +575,153 @@ TEST_F(RendererTest, AKeptFrameIsDrawnAgainOnlyWhereWhatShowsChanged) {
     SurfacePtr other = makeImageSurface(100, 100);
     ASSERT_TRUE(renderer_.renderIfChanged(*stage_, other.get()));
     EXPECT_EQ(renderer_.lastChangedArea().x1, 100);
+}
+
+// Whether two frames hold the very same pixels.
+bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
+    cairo_surface_flush(a);
+    cairo_surface_flush(b);
+    const int h = cairo_image_surface_get_height(a), stride = cairo_image_surface_get_stride(a);
+    const int row = cairo_image_surface_get_width(a) * 4;
+    for (int y = 0; y < h; ++y)
+        if (std::memcmp(cairo_image_surface_get_data(a) + y * stride, cairo_image_surface_get_data(b) + y * stride,
+                        row) != 0)
+            return false;
+    return true;
+}
+
+TEST_F(RendererTest, AFadeOverTheWholeFrameShowsWhatAWholeFrameShowsAtEveryStep) {
+    auto still = rect(60, 60, 30, 30, 0x0000FF);
+    auto mover = rect(0, 0, 20, 20, 0xFF0000);
+    auto fade = rect(0, 0, 100, 100, 0x000000);
+    auto popup = rect(30, 30, 20, 20, 0x00FF00);
+    stage_->addChild(still);
+    stage_->addChild(mover);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool veiled;  // put together from the frame kept under the fade
+    };
+    const Step steps[] = {
+        {"the fade comes on", [&] { fade->setAlpha(0.8); stage_->addChild(fade); }, true},
+        {"the fade thins", [&] { fade->setAlpha(0.6); }, true},
+        {"a square moves under it", [&] { mover->setX(40); }, true},
+        {"a square under it turns see-through", [&] { mover->setAlpha(0.5); }, true},
+        {"a square under it moves and the fade thins", [&] { mover->setY(50); fade->setAlpha(0.4); }, true},
+        {"something shows over the fade", [&] { stage_->addChild(popup); }, false},
+        {"and goes", [&] { stage_->removeChild(popup); }, true},
+        {"the fade is tinted", [&] { ColorTransform t; t.redOffset = 200; fade->setColorTransform(t); }, true},
+        {"the fade turns opaque as the square moves", [&] { fade->setAlpha(1); fade->setColorTransform({}); mover->setX(30); }, false},
+        {"and thins again", [&] { fade->setAlpha(0.3); }, true},
+        {"the fade ends", [&] { fade->setAlpha(0); }, false},
+        {"the square moves after it", [&] { mover->setX(10); }, false},
+        {"the fade comes back", [&] { fade->setAlpha(0.5); }, true},
+        {"the square moves as it is taken off", [&] { mover->setX(70); stage_->removeChild(fade); }, false},
+        {"it comes back and is taken off", [&] { stage_->addChild(fade); }, true},
+        {"", [&] { stage_->removeChild(fade); }, false},
+        {"a fade that leaves part of the frame clear", [&] { fade->setX(5); fade->setAlpha(0.5); stage_->addChild(fade); }, false},
+    };
+    for (const Step& step : steps) {
+        const std::uint64_t before = renderer_.veiledFrames();
+        step.act();
+        ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get())) << step.what;
+        EXPECT_EQ(renderer_.veiledFrames() > before, step.veiled) << step.what;
+        Renderer fresh(pictures_);
+        SurfacePtr whole = makeImageSurface(100, 100);
+        fresh.renderStage(*stage_, whole.get());
+        EXPECT_TRUE(samePixels(frame_.get(), whole.get())) << step.what;
+    }
+}
+
+TEST_F(RendererTest, UnderAFadeOnlyWhatChangedIsDrawnAgain) {
+    auto data = std::make_shared<BitmapData>(100, 100, false, 0xFF00FF00);
+    stage_->addChild(std::make_shared<Bitmap>(data));
+    auto mover = rect(0, 0, 10, 10, 0xFF0000);
+    stage_->addChild(mover);
+    auto fade = rect(0, 0, 100, 100, 0x000000);
+    fade->setAlpha(0.5);
+    stage_->addChild(fade);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    const test::Rgba green = at(50, 50);
+    // The bitmap's pixels changed behind the renderer's back: a frame drawn from the kept frame
+    // under the fade still shows the old ones, except where something moved.
+    std::fill(data->pixels().begin(), data->pixels().end(), 0xFF0000FFu);
+    fade->setAlpha(0.4);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    EXPECT_GT(at(50, 50).g, green.g) << "the same green, under a thinner fade";
+    EXPECT_EQ(at(50, 50).b, 0);
+    mover->setX(45);
+    mover->setY(45);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    EXPECT_GT(at(56, 50).b, 0) << "drawn again beside the square's new place: the new pixels";
+    EXPECT_EQ(at(80, 80).b, 0) << "far from it: still the kept frame";
+    EXPECT_EQ(renderer_.veiledFrames(), 3u);
+}
+
+TEST(FramePlanBoxes, MergingKeepsFarApartAreasApart) {
+    using Box = FramePlan::Box;
+    struct Case {
+        const char* what;
+        std::vector<Box> boxes;
+        std::size_t max;
+        std::vector<Box> merged;
+    };
+    const Case cases[] = {
+        {"a box inside another goes into it",
+         {{0, 0, 10, 10}, {2, 2, 5, 5}},
+         4,
+         {{0, 0, 10, 10}}},
+        {"an object moved far: its old and new places, each with a part inside",
+         {{630, 526, 674, 570}, {406, 222, 449, 265}, {622, 424, 776, 578}, {397, 119, 552, 274}},
+         4,
+         {{622, 424, 776, 578}, {397, 119, 552, 274}}},
+        {"more far boxes than allowed: the nearest pair goes together",
+         {{0, 0, 10, 10}, {12, 0, 22, 10}, {500, 500, 510, 510}},
+         2,
+         {{0, 0, 22, 10}, {500, 500, 510, 510}}},
+        {"side by side boxes make one",
+         {{0, 0, 10, 10}, {10, 0, 20, 10}},
+         4,
+         {{0, 0, 20, 10}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<Box> boxes = c.boxes;
+        FramePlan::mergeBoxes(boxes, c.max);
+        ASSERT_EQ(boxes.size(), c.merged.size()) << c.what;
+        for (const Box& want : c.merged)
+            EXPECT_TRUE(std::any_of(boxes.begin(), boxes.end(),
+                                    [&](const Box& b) {
+                                        return b.x0 == want.x0 && b.y0 == want.y0 && b.x1 == want.x1 &&
+                                               b.y1 == want.y1;
+                                    }))
+                << c.what;
+    }
+}
+
+TEST_F(RendererTest, AMaskedObjectWhollyOutsideItsMaskIsNoChangeAnywhere) {
+    auto content = std::make_shared<Sprite>();
+    content->graphics().beginFill(0xFF0000);
+    content->graphics().drawRect(0, 0, 10, 10);
+    auto mask = rect(50, 50, 20, 20, 0x000000);
+    stage_->addChild(content);
+    stage_->addChild(mask);
+    content->setMask(mask);
+    auto far = rect(80, 0, 10, 10, 0x0000FF);
+    stage_->addChild(far);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    // The content moves about outside the mask while another square moves far from it: only
+    // the square's places are drawn again.
+    content->setX(5);
+    far->setY(5);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    EXPECT_GE(renderer_.lastChangedArea().x0, 70);
+    // Moved into the mask, it shows.
+    content->setX(55);
+    content->setY(55);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    EXPECT_TRUE(isRed(60, 60));
+    EXPECT_TRUE(isWhite(20, 20));
 }
 
 TEST_F(RendererTest, WhatAnOpaqueLeafHidesIsNotDrawn) {
