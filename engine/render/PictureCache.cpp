@@ -453,8 +453,8 @@ void PictureCache::prefetch(const std::string& path, double scale, bool exact, b
     worker_->wake.notify_one();
 }
 
-bool PictureCache::pending(const std::string& path, double scale, bool exact) const {
-    return jobs_.count(keyOf(path, scale, exact)) != 0;
+bool PictureCache::pending(const std::string& path, double scale, bool exact, double scaleY) const {
+    return jobs_.count(keyOf(path, scale, exact, scaleY)) != 0;
 }
 
 void PictureCache::collect() {
@@ -535,8 +535,11 @@ bool PictureCache::makeRoomForPrefetch(std::size_t bytes, std::uint64_t recentFr
     while (bytes_ + jobBytes_ + bytes > budget_) {
         auto oldest = rasters_.end();
         for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
-            // What was drawn lately stays, and so does what was made ahead and waits to be drawn.
-            if (it->second.raster->frame + recentFrames > frame_ || !it->second.raster->drawn) continue;
+            // What was drawn lately stays, and so does what was made ahead and waits to be drawn,
+            // unless it has waited longer than kRecentFrames and room is wanted for an urgent one.
+            const Raster& r = *it->second.raster;
+            if (r.frame + recentFrames > frame_) continue;
+            if (!r.drawn && (recentFrames >= kRecentFrames || r.frame + kRecentFrames > frame_)) continue;
             if (oldest == rasters_.end() || it->second.raster->lastUse < oldest->second.raster->lastUse) oldest = it;
         }
         if (oldest == rasters_.end()) return false;

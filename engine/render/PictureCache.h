@@ -74,12 +74,13 @@ public:
     Held holdExact(const std::string& path, double scale, double scaleY = 0);
     // Has the worker make the raster hold() (or, with `exact`, holdExact()) would give, unless
     // it is made or on its way. Only as much as fits the budget beside what the last
-    // kRecentFrames frames drew is asked for (an urgent one may push out all but what the last
-    // frame drew); the rest is left to be made when drawn.
+    // kRecentFrames frames drew and what was made ahead and not drawn yet is asked for (an
+    // urgent one may push out all but what the last frame drew and what was made ahead within
+    // the last kRecentFrames frames); the rest is left to be made when drawn.
     // An `urgent` one (needed within a few frames) goes before those asked for in case.
     void prefetch(const std::string& path, double scale, bool exact, bool urgent = false, double scaleY = 0);
     // Whether that raster is asked for and not yet taken into the cache.
-    bool pending(const std::string& path, double scale, bool exact) const;
+    bool pending(const std::string& path, double scale, bool exact, double scaleY = 0) const;
     // Takes what the worker has finished into the cache (beginFrame does it too).
     void collect();
     // Waits until the worker has made everything asked for, then collects it.

@@ -626,39 +626,60 @@ void Renderer::drawContent(cairo_t* cr, const DisplayObject& obj, const Matrix& 
 
 // --- pictures asked for ahead of need ---------------------------------------------------
 
-void Renderer::prefetch(const DisplayObject& obj) { prefetchTree(obj, obj.concatenatedMatrix().then(lastToDevice_)); }
+void Renderer::prefetch(const DisplayObject& obj, bool soon) {
+    prefetchTree(obj, obj.concatenatedMatrix().then(lastToDevice_), soon);
+}
 
-void Renderer::prefetchTree(const DisplayObject& obj, const Matrix& m) {
+void Renderer::prefetchTree(const DisplayObject& obj, const Matrix& m, bool soon) {
     if (auto* pic = dynamic_cast<const Picture*>(&obj)) {
         // A picture's box is its intrinsic box: no need to read the file here.
-        prefetchThrough(pictures_, pic->file().string(), m, true);
+        prefetchThrough(pictures_, pic->file().string(), m, true, soon);
         return;
     }
     if (auto* button = dynamic_cast<const SimpleButton*>(&obj)) {
-        if (auto state = button->currentStateObject()) prefetchTree(*state, state->localMatrix().then(m));
+        if (auto state = button->currentStateObject()) prefetchTree(*state, state->localMatrix().then(m), soon);
         return;
     }
-    if (auto* clip = dynamic_cast<const MovieClip*>(&obj)) prefetchFrames(*clip, m);
+    if (auto* clip = dynamic_cast<const MovieClip*>(&obj)) prefetchFrames(*clip, m, true, soon);
     if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj))
-        for (const auto& child : container->children()) prefetchTree(*child, child->localMatrix().then(m));
+        for (const auto& child : container->children()) prefetchTree(*child, child->localMatrix().then(m), soon);
 }
 
-void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m) {
+void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m, bool asked, bool soon) {
     const auto& def = clip.definition();
     if (!def || def->totalFrames <= 1) return;
     // Once for each scale the clip shows at: exact at rest, the steps while its scale moves.
     const bool still = atRest(clip);
     const double scale = still ? PictureCache::exactScale(scaleThrough(m)) : -PictureCache::quantize(scaleThrough(m));
     ClipMark& mark = clipMarks_[&clip];
-    if (mark.owner.is(clip) && mark.scale == scale) return;
-    mark.owner.set(clip);
-    mark.scale = scale;
-    for (const Placement& p : def->placements) {
-        if (p.content.kind != PlacedContent::Kind::Picture || p.content.picture.empty()) continue;
+    const bool seen = mark.owner.is(clip) && mark.scale == scale;
+    if (!seen) mark = {};
+    auto ask = [&](const Placement& p, bool urgent) {
+        if (p.content.kind != PlacedContent::Kind::Picture || p.content.picture.empty()) return;
         Matrix local = Matrix::scaling(p.scaleX, p.scaleY);
         if (p.rotation != 0) local = local.then(Matrix::rotationDeg(p.rotation));
-        prefetchThrough(pictures_, p.content.picture, local.then(m), still);
+        prefetchThrough(pictures_, p.content.picture, local.then(m), still, urgent);
+    };
+    // A clip worked frame by frame (a stage grown by rubbing, a counter) soon shows what begins
+    // in the next frames: that goes first. As each span begins, all of that is asked for again,
+    // in case the cache let it go; between, only what comes into reach. Asked for as showing
+    // soon, what the clip shows now is among it. Urgent ones go to the front of the line, so
+    // the nearest is asked last.
+    const int frame = clip.currentFrame();
+    if (soon || (seen && mark.frame != frame)) {
+        int from = frame < mark.frame ? frame : std::max(frame, mark.ahead);
+        if (!soon)
+            for (const Placement& p : def->placements)
+                if (p.firstFrame > mark.frame && p.firstFrame <= frame) from = frame;
+        mark.ahead = frame + kFramesAhead;
+        for (auto p = def->placements.rbegin(); p != def->placements.rend(); ++p)
+            if (p->firstFrame <= mark.ahead && (p->firstFrame > from || (soon && p->lastFrame >= frame))) ask(*p, true);
     }
+    mark.frame = frame;
+    if (seen && !asked) return;
+    mark.owner.set(clip);
+    mark.scale = scale;
+    for (const Placement& p : def->placements) ask(p, false);
 }
 
 void Renderer::prefetchWaiting(const FramePlan& plan) {
@@ -678,7 +699,7 @@ void Renderer::prefetchWaiting(const FramePlan& plan) {
         mark.scale = scale;
         mark.scaleY = scaleY;
         mark.losses = losses;
-        prefetchTree(*w.obj, w.toDevice);
+        prefetchTree(*w.obj, w.toDevice, false);
     }
 }
 

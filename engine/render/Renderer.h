@@ -109,7 +109,13 @@ public:
     // children and the pictures of every frame of its clips) will be drawn from when it shows
     // where it stands, on a stage drawn as the last stage frame was; an object off stage
     // counts as a child of the stage. Clips drawn in stage frames get this for their frames.
-    void prefetch(const DisplayObject& obj);
+    // Asked again, it asks again for what the cache has let go since. With `soon` (it shows
+    // within a few frames), what it shows first (its clips' spans within kFramesAhead of their
+    // frames) goes before anything asked for in case.
+    void prefetch(const DisplayObject& obj, bool soon = false);
+    // A clip seen moving from frame to frame has the pictures of the spans beginning within
+    // this many frames ahead of it made first.
+    static constexpr int kFramesAhead = 20;
 
 private:
     struct PathOp {
@@ -160,10 +166,12 @@ private:
         bool asked = false;
         FramePlan::Box box;
     };
-    // The scale a clip's frames were last asked for at.
+    // The scale a clip's frames were last asked for at; the frame it was last seen at, and the
+    // last frame whose spans were asked for ahead of it.
     struct ClipMark {
         Owner owner;
         double scale = 0;
+        int frame = 0, ahead = 0;
     };
     // The scales an object waiting to show (see FramePlan::waiting) was last asked for at.
     struct WaitMark {
@@ -260,8 +268,10 @@ private:
     bool culled(cairo_t* cr, const Rectangle& local, const Matrix& m) const;
     // Whether the scale `obj` is drawn at has been still long enough for exact rasters.
     static bool atRest(const DisplayObject& obj);
-    void prefetchTree(const DisplayObject& obj, const Matrix& m);
-    void prefetchFrames(const MovieClip& clip, const Matrix& m);
+    void prefetchTree(const DisplayObject& obj, const Matrix& m, bool soon);
+    // Asked for by prefetch(), every frame's pictures are asked for even when they were at this
+    // scale; `soon` as there.
+    void prefetchFrames(const MovieClip& clip, const Matrix& m, bool asked = false, bool soon = false);
     // Has the worker make the rasters of what `plan` found waiting to show, once for each
     // scale an object waits at.
     void prefetchWaiting(const FramePlan& plan);

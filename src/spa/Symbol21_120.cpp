@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/display/DisplayEvents.h"
 #include "engine/display/MouseEvent.h"
+#include "engine/render/Render.h"
 #include "src/shell/main.h"
 #include "src/spa/SpaRoot.h"
 #include "src/spa/SpaSteps.h"
@@ -154,12 +155,21 @@ void Symbol21_120::slidePanel(double x, bool armWhenIn) {
     if (!panel) return;
     engine::TweenOptions options;
     if (armWhenIn) {
+        prepareStep();
         std::weak_ptr<DisplayObject> weak = self();
         options.onComplete = [weak] {
             if (auto scene = std::dynamic_pointer_cast<Symbol21_120>(weak.lock())) scene->startFun();
         };
     }
     engine::Tweens::to(panel, SLIDE_SECONDS, {{"x", x}, {"y", 0}}, std::move(options));
+}
+
+void Symbol21_120::prepareStep() {
+    engine::Renderer& renderer = engine::Render::renderer();
+    for (bool rubbing : {false, true})
+        for (const auto& spot : spotsOf(nxtVar, rubbing)) renderer.prefetch(*spot, true);
+    if (SpaSteps::isRubTool(nxtVar))
+        if (auto loader = clip("loader")) renderer.prefetch(*loader, true);
 }
 
 // ---------------------------------------------------------------- arming and picking
@@ -203,6 +213,8 @@ void Symbol21_120::itemfun1(Event& event) {
     if (!obj) return;
     obj->setVisible(true);
     obj->gotoAndStop(str);
+    // The tool's in-use frames show as soon as the child rubs.
+    if (auto look = toolLook()) engine::Render::renderer().prefetch(*look, true);
     dummy_mc = obj;
     obj->startDrag(true);
     raiseTool();

@@ -79,6 +79,9 @@ private:
 
     void slidePanel(double x, bool armWhenIn);
     void slideInAndArm();
+    // The pictures the step about to be offered shows first (its spots' frames, the rub
+    // loader) are made while the tray slides in rather than when the child starts.
+    void prepareStep();
     void startTimer2();
     void showPickHints();
     void showSpotHints(const std::vector<std::shared_ptr<engine::MovieClip>>& spots, bool visible, int onlyAt = 0);

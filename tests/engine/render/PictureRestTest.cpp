@@ -195,6 +195,33 @@ TEST_F(PictureRest, AWaitingPictureIsAskedForAgainOnceTheCacheLetsItsRasterGo) {
     EXPECT_TRUE(small.cache.pending(path_, 0.8, true));
 }
 
+TEST_F(PictureRest, AnUrgentOnePushesOutOnlyWhatWaitedLongUndrawn) {
+    const std::size_t one = 60 * 40 * 4;
+    PictureCache cache(one * 3 / 2);
+    auto waitFrames = [&](std::uint64_t n) {
+        for (std::uint64_t f = 0; f < n; ++f) cache.beginFrame();
+    };
+    waitFrames(PictureCache::kRecentFrames + 1);
+    cache.prefetch(path_, 1, true);
+    cache.settle();
+    ASSERT_TRUE(cache.cachedExact(path_, 1));
+    // Made lately, it stays even for one needed soon.
+    waitFrames(PictureCache::kRecentFrames - 1);
+    cache.prefetch(path_, 0.95, true, true);
+    cache.settle();
+    EXPECT_TRUE(cache.cachedExact(path_, 1));
+    EXPECT_FALSE(cache.cachedExact(path_, 0.95));
+    // Waiting longer, it still stays for one asked in case, not for one needed soon.
+    waitFrames(1);
+    cache.prefetch(path_, 0.95, true);
+    cache.settle();
+    EXPECT_TRUE(cache.cachedExact(path_, 1));
+    cache.prefetch(path_, 0.95, true, true);
+    cache.settle();
+    EXPECT_TRUE(cache.cachedExact(path_, 0.95));
+    EXPECT_FALSE(cache.cachedExact(path_, 1));
+}
+
 // A 200 × 120 stage drawn 1:1, a frame at a time as the window does.
 class PictureOnStage : public PictureRest {
 protected:
