@@ -174,7 +174,7 @@ FrameRecorder::FrameRecorder(HeadlessHost& host) : host_(host), frame_(makeImage
         const double t1 = nowMs();
         if (!recording_) return;
         samples_.push_back(t1 - t0);
-        if (++sinceFloor_ >= floorEvery_) {
+        if (floorEvery_ > 0 && ++sinceFloor_ >= floorEvery_) {
             sinceFloor_ = 0;
             floors_.push_back(floorNow());
         }
@@ -185,7 +185,7 @@ FrameRecorder::~FrameRecorder() { host_.setFrameWrapper(nullptr); }
 
 void FrameRecorder::start(int floorEvery) {
     recording_ = true;
-    floorEvery_ = std::max(1, floorEvery);
+    floorEvery_ = floorEvery;
     sinceFloor_ = floorEvery_ - 1;  // the first recorded frame measures one
 }
 
