@@ -276,6 +276,11 @@ private:
     // Whether under_ is kept from the last frame for a target like `target`; else it is made
     // anew (null when it can't be).
     bool keepUnder(cairo_surface_t* target);
+    // The fade drawn over all of the target, as the walk draws it.
+    cairo_status_t drawVeil(cairo_surface_t* target, const DisplayObject& veil, const Matrix& parentM,
+                            const ColorTransform& parentCt);
+    // The target made the kept frame under_ with the premultiplied pixel `fade` laid over it.
+    void overUnder(cairo_surface_t* target, std::uint32_t fade) const;
     // Copies the kept frame under the fade into the target.
     cairo_status_t copyUnder(cairo_surface_t* target) const;
     // The part of a leaf that surely hides what is under it; nothing while its raster is unmade.
