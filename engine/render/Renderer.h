@@ -268,7 +268,7 @@ private:
     const DisplayObject* veilOf(const Stage& stage, const Matrix& toDevice, int w, int h, Matrix& parentM,
                                 ColorTransform& parentCt) const;
     // renderIfChanged under a fade: the frame without the fade is kept in under_ (only what
-    // changed there is drawn again), copied to the target and the fade filled over it.
+    // changed there is drawn again) and the target made of it with the fade laid over.
     cairo_status_t drawVeiled(const Stage& stage, cairo_surface_t* target, std::uint32_t background,
                               const Matrix& toDevice, const DisplayObject& veil, const Matrix& veilParentM,
                               const ColorTransform& veilParentCt, bool sameTarget,
