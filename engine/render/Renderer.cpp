@@ -7,6 +7,9 @@
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "engine/display/Bitmap.h"
 #include "engine/display/Graphics.h"
@@ -89,6 +92,12 @@ inline std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
 bool keptAsBitmap(double deviceArea, const ColorTransform& ct) {
     constexpr double kMinArea = 64 * 64, kMaxArea = 2048.0 * 2048.0;
     return deviceArea >= kMinArea && deviceArea <= kMaxArea && ct.alphaOffset == 0;
+}
+
+// The first pixel of an image surface as stored (premultiplied).
+std::uint32_t firstPixel(cairo_surface_t* s) {
+    cairo_surface_flush(s);
+    return *reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
 }
 
 // At most this many separate areas of a kept frame are drawn again; more are merged.
@@ -380,7 +389,6 @@ cairo_status_t Renderer::drawVeiled(const Stage& stage, cairo_surface_t* target,
                                     const Matrix& toDevice, const DisplayObject& veil, const Matrix& veilParentM,
                                     const ColorTransform& veilParentCt, bool sameTarget,
                                     const std::vector<FramePlan::Box>& due) {
-    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     // What lies under the fade is drawn again only where it changed since the last frame.
     bool whole = !(sameTarget && underValid_ && underVeil_.is(veil));
     std::vector<FramePlan::Box> areas;
@@ -399,24 +407,77 @@ cairo_status_t Renderer::drawVeiled(const Stage& stage, cairo_surface_t* target,
     }
     underValid_ = status == CAIRO_STATUS_SUCCESS;
     if (status != CAIRO_STATUS_SUCCESS) return status;
+    ++veiledFrames_;
+    // The fade's own pixel, drawn as the walk draws it over a clear one, is laid over the kept
+    // frame in one pass.
+    if (cairo_image_surface_get_format(target) == CAIRO_FORMAT_ARGB32) {
+        SurfacePtr dot = makeImageSurface(1, 1);
+        drawVeil(dot.get(), veil, veilParentM, veilParentCt);
+        if (SurfaceCheck::status(dot.get()) == CAIRO_STATUS_SUCCESS) {
+            cairo_surface_flush(target);
+            overUnder(target, firstPixel(dot.get()));
+            cairo_surface_mark_dirty(target);
+            return SurfaceCheck::status(target);
+        }
+    }
     status = copyUnder(target);
     if (status != CAIRO_STATUS_SUCCESS) return status;
-    // The fade over all of it, as the walk would draw it.
-    const Rectangle device{0, 0, double(w), double(h)};
+    return drawVeil(target, veil, veilParentM, veilParentCt);
+}
+
+cairo_status_t Renderer::drawVeil(cairo_surface_t* target, const DisplayObject& veil, const Matrix& parentM,
+                                  const ColorTransform& parentCt) {
+    const Rectangle device{0, 0, double(cairo_image_surface_get_width(target)),
+                           double(cairo_image_surface_get_height(target))};
     ContextPtr cr(cairo_create(target));
     const Rectangle savedClip = clip_;
     clip_ = device;
     filterArea_ = &device;
     activePlan_ = skipCovered_ ? &planned_ : nullptr;
-    drawNode(cr.get(), veil, veilParentM, veilParentCt);
+    drawNode(cr.get(), veil, parentM, parentCt);
     activePlan_ = nullptr;
     filterArea_ = nullptr;
     clip_ = savedClip;
-    status = SurfaceCheck::status(target, cr.get());
+    const cairo_status_t status = SurfaceCheck::status(target, cr.get());
     cr.reset();
     cairo_surface_flush(target);
-    ++veiledFrames_;
     return status;
+}
+
+void Renderer::overUnder(cairo_surface_t* target, std::uint32_t fade) const {
+    // Each channel: fade + kept × (255 − fade's alpha) / 255, rounded as the fill rounds it.
+    const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
+    const int stride = cairo_image_surface_get_stride(target), keptStride = cairo_image_surface_get_stride(under_.get());
+    unsigned char* out = cairo_image_surface_get_data(target);
+    const unsigned char* kept = cairo_image_surface_get_data(under_.get());
+    const std::uint32_t ia = 255 - (fade >> 24);
+    auto blend = [&](std::uint32_t d) {
+        std::uint32_t r = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t t = ((d >> shift) & 0xFF) * ia + 0x80;
+            const std::uint32_t v = std::min<std::uint32_t>(255, ((t * 0x101) >> 16) + ((fade >> shift) & 0xFF));
+            r |= v << shift;
+        }
+        return r;
+    };
+    for (int y = 0; y < h; ++y) {
+        const auto* from = reinterpret_cast<const std::uint32_t*>(kept + std::ptrdiff_t(y) * keptStride);
+        auto* to = reinterpret_cast<std::uint32_t*>(out + std::ptrdiff_t(y) * stride);
+        int x = 0;
+#ifdef __SSE2__
+        const __m128i zero = _mm_setzero_si128(), inverse = _mm_set1_epi16(static_cast<short>(ia));
+        const __m128i half = _mm_set1_epi16(0x80), spread = _mm_set1_epi16(0x101);
+        const __m128i add = _mm_set1_epi32(static_cast<int>(fade));
+        for (; x + 4 <= w; x += 4) {
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x));
+            __m128i lo = _mm_unpacklo_epi8(d, zero), hi = _mm_unpackhi_epi8(d, zero);
+            lo = _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(lo, inverse), half), spread);
+            hi = _mm_mulhi_epu16(_mm_adds_epu16(_mm_mullo_epi16(hi, inverse), half), spread);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), _mm_adds_epu8(_mm_packus_epi16(lo, hi), add));
+        }
+#endif
+        for (; x < w; ++x) to[x] = blend(from[x]);
+    }
 }
 
 bool Renderer::keepUnder(cairo_surface_t* target) {

@@ -287,7 +287,7 @@ private:
     const DisplayObject* veilOf(const Stage& stage, const Matrix& toDevice, int w, int h, Matrix& parentM,
                                 ColorTransform& parentCt) const;
     // renderIfChanged under a fade: the frame without the fade is kept in under_ (only what
-    // changed there is drawn again), copied to the target and the fade filled over it.
+    // changed there is drawn again) and the target made of it with the fade laid over.
     cairo_status_t drawVeiled(const Stage& stage, cairo_surface_t* target, std::uint32_t background,
                               const Matrix& toDevice, const DisplayObject& veil, const Matrix& veilParentM,
                               const ColorTransform& veilParentCt, bool sameTarget,
@@ -295,6 +295,11 @@ private:
     // Whether under_ is kept from the last frame for a target like `target`; else it is made
     // anew (null when it can't be).
     bool keepUnder(cairo_surface_t* target);
+    // The fade drawn over all of the target, as the walk draws it.
+    cairo_status_t drawVeil(cairo_surface_t* target, const DisplayObject& veil, const Matrix& parentM,
+                            const ColorTransform& parentCt);
+    // The target made the kept frame under_ with the premultiplied pixel `fade` laid over it.
+    void overUnder(cairo_surface_t* target, std::uint32_t fade) const;
     // Copies the kept frame under the fade into the target.
     cairo_status_t copyUnder(cairo_surface_t* target) const;
     // The part of a leaf that surely hides what is under it; nothing while its raster is unmade.

@@ -659,6 +659,48 @@ TEST_F(RendererTest, UnderAFadeOnlyWhatChangedIsDrawnAgain) {
     EXPECT_EQ(renderer_.veiledFrames(), 3u);
 }
 
+TEST_F(RendererTest, AFadeOfAnyShadeOverAnyPixelsIsLaidOverAsAFillLaysIt) {
+    // Every byte value under the fade, in opaque and see-through pixels.
+    auto data = std::make_shared<BitmapData>(100, 100, true, 0);
+    for (int i = 0; i < 100 * 100; ++i) {
+        const std::uint32_t a = i % 3 ? 255 : (i * 7) % 256, c = (i * 131) % 256;
+        data->pixels()[i] = a << 24 | ((c * a / 255) << 16) | (((255 - c) * a / 255) << 8) | ((i % 256) * a / 255);
+    }
+    stage_->addChild(std::make_shared<Bitmap>(data));
+    auto fade = rect(0, 0, 100, 100, 0x000000);
+    stage_->addChild(fade);
+    struct Shade {
+        std::uint32_t color;
+        double alpha;
+        double redOffset;
+    };
+    const Shade shades[] = {{0x000000, 0.003, 0}, {0x000000, 0.1, 0},   {0x000000, 0.5, 0},   {0x000000, 0.77, 0},
+                            {0x000000, 0.999, 0}, {0xFFFFFF, 0.3, 0},   {0x336699, 0.45, 0},  {0x000000, 0.6, 120},
+                            {0xFF00FF, 0.01, 0}};
+    SurfacePtr odd = makeImageSurface(103, 100);
+    for (const Shade& shade : shades) {
+        fade->graphics().clear();
+        fade->graphics().beginFill(shade.color, 1);
+        fade->graphics().drawRect(0, 0, 100, 100);
+        fade->graphics().endFill();
+        fade->setAlpha(shade.alpha);
+        ColorTransform t;
+        t.redOffset = shade.redOffset;
+        fade->setColorTransform(t);
+        // A width that leaves pixels over after whole groups of four.
+        for (int width : {100, 103}) {
+            SurfacePtr& window = width == 100 ? frame_ : odd;
+            const std::uint64_t before = renderer_.veiledFrames();
+            ASSERT_TRUE(renderer_.renderIfChanged(*stage_, window.get(), 0x808080));
+            EXPECT_GT(renderer_.veiledFrames(), before) << shade.color << " " << shade.alpha;
+            Renderer fresh(pictures_);
+            SurfacePtr whole = makeImageSurface(width, 100);
+            fresh.renderStage(*stage_, whole.get(), 0x808080);
+            EXPECT_TRUE(samePixels(window.get(), whole.get())) << shade.color << " " << shade.alpha << " " << width;
+        }
+    }
+}
+
 TEST(FramePlanBoxes, MergingKeepsFarApartAreasApart) {
     using Box = FramePlan::Box;
     struct Case {
