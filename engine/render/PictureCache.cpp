@@ -533,15 +533,24 @@ void PictureCache::evictOver(std::size_t budget) {
 bool PictureCache::makeRoomForPrefetch(std::size_t bytes, std::uint64_t recentFrames) {
     if (bytes > budget_) return false;
     while (bytes_ + jobBytes_ + bytes > budget_) {
-        auto oldest = rasters_.end();
+        auto oldest = rasters_.end(), newestWaiting = rasters_.end();
         for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
             // What was drawn lately stays, and so does what was made ahead and waits to be drawn,
             // unless it has waited longer than kRecentFrames and room is wanted for an urgent one.
             const Raster& r = *it->second.raster;
             if (r.frame + recentFrames > frame_) continue;
-            if (!r.drawn && (recentFrames >= kRecentFrames || r.frame + kRecentFrames > frame_)) continue;
-            if (oldest == rasters_.end() || it->second.raster->lastUse < oldest->second.raster->lastUse) oldest = it;
+            if (!r.drawn) {
+                if (recentFrames >= kRecentFrames || r.frame + kRecentFrames > frame_) continue;
+                // Those go only once nothing drawn is left to let go, the newest first: what was
+                // made ahead long ago and kept since (an overlay's panel, the next screens)
+                // outlasts what a screen asked for in case.
+                if (newestWaiting == rasters_.end() || r.lastUse > newestWaiting->second.raster->lastUse)
+                    newestWaiting = it;
+                continue;
+            }
+            if (oldest == rasters_.end() || r.lastUse < oldest->second.raster->lastUse) oldest = it;
         }
+        if (oldest == rasters_.end()) oldest = newestWaiting;
         if (oldest == rasters_.end()) return false;
         bytes_ -= oldest->second.bytes;
         rasters_.erase(oldest);

@@ -219,14 +219,21 @@ bool Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uin
     plan.build(stage, toDevice, w, h, filterScale_, coverTest_);
     prefetchWaiting(plan);
     lastFrameStatus_ = drawStage(stage, target, background, toDevice, plan, nullptr);
+    askSoon();
     ++frames_;
     collectAfterFrame(stage);
     return lastFrameStatus_ == CAIRO_STATUS_SUCCESS;
 }
 
+void Renderer::askSoon() {
+    for (const SoonAsk& a : soonAsks_) prefetchThrough(pictures_, a.file, a.m, a.still, true);
+    soonAsks_.clear();
+}
+
 cairo_status_t Renderer::drawStage(const Stage& stage, cairo_surface_t* target, std::uint32_t background,
                                    const Matrix& toDevice, const FramePlan& plan,
                                    const std::vector<FramePlan::Box>* areas) {
+    deferSoon_ = true;
     const int w = cairo_image_surface_get_width(target), h = cairo_image_surface_get_height(target);
     const Rectangle device{0, 0, double(w), double(h)};
     ContextPtr cr(cairo_create(target));
@@ -257,6 +264,7 @@ cairo_status_t Renderer::drawStage(const Stage& stage, cairo_surface_t* target, 
     }
     activePlan_ = nullptr;
     filterArea_ = nullptr;
+    deferSoon_ = false;
     const cairo_status_t status = SurfaceCheck::status(target, cr.get());
     cr.reset();
     cairo_surface_flush(target);
@@ -295,6 +303,7 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
             if (it == pictureEntries_.end()) return;
             if (auto raster = it->second.raster.lock()) pictures_.markDrawn(*raster);
         });
+        askSoon();
         lastArea_ = {0, 0, w, h};
         if (areas) {
             lastArea_ = {};
@@ -719,7 +728,10 @@ void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m, bool asked
         if (p.content.kind != PlacedContent::Kind::Picture || p.content.picture.empty()) return;
         Matrix local = Matrix::scaling(p.scaleX, p.scaleY);
         if (p.rotation != 0) local = local.then(Matrix::rotationDeg(p.rotation));
-        prefetchThrough(pictures_, p.content.picture, local.then(m), still, urgent);
+        if (urgent && deferSoon_)
+            soonAsks_.push_back({p.content.picture, local.then(m), still});
+        else
+            prefetchThrough(pictures_, p.content.picture, local.then(m), still, urgent);
     };
     // A clip worked frame by frame (a stage grown by rubbing, a counter) soon shows what begins
     // in the next frames: that goes first. As each span begins, all of that is asked for again,

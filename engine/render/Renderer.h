@@ -327,6 +327,16 @@ private:
     std::unordered_map<const void*, Awaiting> awaiting_;
     std::unordered_map<const void*, ClipMark> clipMarks_;
     std::unordered_map<const void*, WaitMark> waitMarks_;
+    // Pictures needed soon found while a stage frame is drawn: asked for once the frame has
+    // marked what it shows, so making room for them never pushes out what is on show.
+    struct SoonAsk {
+        std::string file;
+        Matrix m;
+        bool still;
+    };
+    std::vector<SoonAsk> soonAsks_;
+    bool deferSoon_ = false;
+    void askSoon();
     Matrix lastToDevice_;
     std::uint64_t lastRevision_ = 0;
     cairo_surface_t* lastTarget_ = nullptr;

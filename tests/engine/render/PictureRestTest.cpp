@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/display/ClipDefinition.h"
+#include "engine/display/MovieClip.h"
 #include "engine/display/Picture.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
@@ -48,6 +50,16 @@ protected:
         path_ = (dir_ / "ring.svg").string();
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    static constexpr std::size_t kOne = 60 * 40 * 4;  // the picture at scale 1
+    static void waitFrames(PictureCache& cache, std::uint64_t n) {
+        for (std::uint64_t f = 0; f < n; ++f) cache.beginFrame();
+    }
+    // The exact raster at `scale` asked for and, unless refused, made and taken in.
+    void makeAhead(PictureCache& cache, double scale, bool urgent = false) const {
+        cache.prefetch(path_, scale, true, urgent);
+        cache.settle();
+    }
 
     std::filesystem::path dir_;
     std::string path_;
@@ -196,30 +208,76 @@ TEST_F(PictureRest, AWaitingPictureIsAskedForAgainOnceTheCacheLetsItsRasterGo) {
 }
 
 TEST_F(PictureRest, AnUrgentOnePushesOutOnlyWhatWaitedLongUndrawn) {
-    const std::size_t one = 60 * 40 * 4;
-    PictureCache cache(one * 3 / 2);
-    auto waitFrames = [&](std::uint64_t n) {
-        for (std::uint64_t f = 0; f < n; ++f) cache.beginFrame();
-    };
-    waitFrames(PictureCache::kRecentFrames + 1);
-    cache.prefetch(path_, 1, true);
-    cache.settle();
+    PictureCache cache(kOne * 3 / 2);
+    waitFrames(cache, PictureCache::kRecentFrames + 1);
+    makeAhead(cache, 1);
     ASSERT_TRUE(cache.cachedExact(path_, 1));
     // Made lately, it stays even for one needed soon.
-    waitFrames(PictureCache::kRecentFrames - 1);
-    cache.prefetch(path_, 0.95, true, true);
-    cache.settle();
+    waitFrames(cache, PictureCache::kRecentFrames - 1);
+    makeAhead(cache, 0.95, true);
     EXPECT_TRUE(cache.cachedExact(path_, 1));
     EXPECT_FALSE(cache.cachedExact(path_, 0.95));
     // Waiting longer, it still stays for one asked in case, not for one needed soon.
-    waitFrames(1);
-    cache.prefetch(path_, 0.95, true);
-    cache.settle();
+    waitFrames(cache, 1);
+    makeAhead(cache, 0.95);
     EXPECT_TRUE(cache.cachedExact(path_, 1));
-    cache.prefetch(path_, 0.95, true, true);
-    cache.settle();
+    makeAhead(cache, 0.95, true);
     EXPECT_TRUE(cache.cachedExact(path_, 0.95));
     EXPECT_FALSE(cache.cachedExact(path_, 1));
+}
+
+TEST_F(PictureRest, OfWhatWaitsUndrawnTheNewestMakesRoomFirst) {
+    PictureCache cache(kOne * 5 / 2);
+    waitFrames(cache, PictureCache::kRecentFrames + 1);
+    // Kept in reserve since long ago, then asked for in case lately: both wait undrawn.
+    for (double scale : {1.0, 0.9}) {
+        makeAhead(cache, scale);
+        waitFrames(cache, PictureCache::kRecentFrames);
+    }
+    ASSERT_TRUE(cache.cachedExact(path_, 1));
+    ASSERT_TRUE(cache.cachedExact(path_, 0.9));
+    makeAhead(cache, 0.95, true);
+    EXPECT_TRUE(cache.cachedExact(path_, 0.95));
+    EXPECT_TRUE(cache.cachedExact(path_, 1));
+    EXPECT_FALSE(cache.cachedExact(path_, 0.9));
+}
+
+TEST_F(PictureRest, AskingAheadOfAClipNeverPushesOutWhatItShows) {
+    // Room for what the clip shows, not beside it for what its later frames show.
+    PictureCache cache(kOne * 3 / 2);
+    Renderer renderer(cache);
+    auto stage = std::make_shared<Stage>();
+    stage->setStageSize(200, 120);
+    auto def = std::make_shared<ClipDefinition>();
+    def->totalFrames = 10;
+    Placement shown, next;
+    shown.content.kind = next.content.kind = PlacedContent::Kind::Picture;
+    shown.content.picture = next.content.picture = path_;
+    shown.lastFrame = 5;
+    next.firstFrame = 6;
+    next.lastFrame = 10;
+    next.scaleX = next.scaleY = 0.95;
+    def->placements = {shown, next};
+    auto clip = std::make_shared<MovieClip>();
+    clip->setDefinition(def);
+    stage->addChild(clip);
+    SurfacePtr window = makeImageSurface(200, 120);
+    auto tick = [&] {
+        stage->dispatchEnterFrame();
+        renderer.renderIfChanged(*stage, window.get());
+        cache.settle();
+    };
+    tick();
+    ASSERT_TRUE(cache.cachedExact(path_, 1));
+    const auto renders = cache.renderCount();
+    // Moved on a frame (and over a pixel), the clip asks for frame 6 as needed soon: there is
+    // no room, and what it shows stays rather than being made again.
+    clip->gotoAndStop(2);
+    clip->setX(1);
+    tick();
+    EXPECT_TRUE(cache.cachedExact(path_, 1));
+    EXPECT_FALSE(cache.cachedExact(path_, 0.95));
+    EXPECT_EQ(cache.renderCount(), renders);
 }
 
 // A 200 × 120 stage drawn 1:1, a frame at a time as the window does.
