@@ -112,6 +112,27 @@ std::uint64_t DisplayObject::scaleStillSince() const {
     }
     return t;
 }
+Point DisplayObject::scaleHeadingFactor() const {
+    Point f{1, 1};
+    for (const DisplayObject* o = this; o;) {
+        // An end already reached (or left behind by a tween that was stopped) says nothing more.
+        auto factor = [](double heading, double now) {
+            return std::isfinite(heading) && now != 0 && std::isfinite(heading / now) ? std::fabs(heading / now) : 1.0;
+        };
+        f.x *= factor(o->headingX_, o->scaleX_);
+        f.y *= factor(o->headingY_, o->scaleY_);
+        o = o->parent_ ? static_cast<const DisplayObject*>(o->parent_) : o->host_;
+    }
+    return f;
+}
+
+void DisplayObject::tweenHeading(std::string_view name, double end) {
+    if (name == "scaleX")
+        headingX_ = end;
+    else if (name == "scaleY")
+        headingY_ = end;
+}
+
 void DisplayObject::setRotation(double degrees) {
     const double r = normaliseDegrees(degrees);
     if (r == rotation_) return;

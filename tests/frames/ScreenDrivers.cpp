@@ -1,13 +1,27 @@
 #include "tests/frames/ScreenDrivers.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
+
+#include "engine/display/Stage.h"
+#include "engine/render/Render.h"
 
 #include "src/studio/Game3.h"
 #include "src/studio/HandSkin.h"
 #include "src/studio/ItemPanel.h"
 
 namespace drivers {
+
+WindowFrames::WindowFrames(engine::HeadlessHost& host) : host_(host), window_(engine::makeImageSurface(1280, 768)) {
+    engine::Render::renderer().forgetFrame();
+    host_.setFrameWrapper([this](const std::function<void()>& tick) {
+        tick();
+        engine::Render::renderer().renderIfChanged(*host_.stage(), window_.get());
+    });
+}
+
+WindowFrames::~WindowFrames() { host_.setFrameWrapper(nullptr); }
 
 engine::Point centre(const engine::DisplayObject& o) {
     auto b = o.getBounds(nullptr);

@@ -6,6 +6,8 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Geometry.h"
+#include "engine/host/HeadlessHost.h"
+#include "engine/render/CairoHandles.h"
 #include "tests/machine/MachineFixture.h"
 #include "tests/spa/SpaFixture.h"
 #include "tests/support/GameHarness.h"
@@ -32,6 +34,17 @@ struct Spa : SpaFixture {
     using SpaFixture::rub;
     using SpaFixture::SetUp;
     using SpaFixture::waitArmed;
+};
+
+// Every frame drawn into a kept window frame, only what changed, as the window does.
+class WindowFrames {
+public:
+    explicit WindowFrames(engine::HeadlessHost& host);
+    ~WindowFrames();
+
+private:
+    engine::HeadlessHost& host_;
+    engine::SurfacePtr window_;
 };
 
 engine::Point centre(const engine::DisplayObject& o);

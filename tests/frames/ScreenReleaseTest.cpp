@@ -23,22 +23,7 @@ namespace {
 
 using engine::Render;
 
-// Every frame drawn into a kept window frame, only what changed, as the window does.
-class WindowFrames {
-public:
-    explicit WindowFrames(engine::HeadlessHost& host) : host_(host), window_(engine::makeImageSurface(1280, 768)) {
-        Render::renderer().forgetFrame();
-        host_.setFrameWrapper([this](const std::function<void()>& tick) {
-            tick();
-            Render::renderer().renderIfChanged(*host_.stage(), window_.get());
-        });
-    }
-    ~WindowFrames() { host_.setFrameWrapper(nullptr); }
-
-private:
-    engine::HeadlessHost& host_;
-    engine::SurfacePtr window_;
-};
+using drivers::WindowFrames;
 
 class ScreenRelease : public ::testing::Test {
 protected:
