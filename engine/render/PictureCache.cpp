@@ -52,8 +52,8 @@ constexpr std::size_t kWorkerDocuments = 16;
 // passes and its end), and they should be ready together. Phones have four to eight cores.
 constexpr int kWorkerThreads = 4;
 // At most this many of them make rasters asked for in case, so an urgent one finds a thread
-// free rather than waiting behind long renders that may never be drawn.
-constexpr int kInCaseThreads = 2;
+// free rather than waiting behind a long render that may never be drawn.
+constexpr int kInCaseThreads = 3;
 
 double clampScale(double scale) { return std::clamp(std::isfinite(scale) ? std::fabs(scale) : 1.0, kMinScale, kMaxScale); }
 

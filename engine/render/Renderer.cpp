@@ -415,6 +415,8 @@ void Renderer::collect(bool returnPages) {
     // Tinted copies are cheap to make again and may belong to objects that are gone.
     tints_.clear();
     pictures_.releaseDocuments();
+    // Rasters the workers finished are taken in (within the budget) rather than held beside it.
+    if (returnPages) pictures_.collect();
 #ifdef __GLIBC__
     // Freed surfaces sit in the middle of the heap; without this the process keeps their pages.
     if (returnPages) malloc_trim(0);
