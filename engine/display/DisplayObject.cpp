@@ -1,5 +1,6 @@
 #include "engine/display/DisplayObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/display/DisplayEvents.h"
@@ -74,14 +75,26 @@ void DisplayObject::setY(double v) {
     y_ = v;
     transformChanged();
 }
+namespace {
+// A tween's end stays known while the scale moves towards it; a scale set another way (a stopped
+// tween, a direct change) forgets it.
+void keepHeading(double& heading, double from, double to) {
+    if (!std::isfinite(heading)) return;
+    if (!(std::min(from, heading) <= to && to <= std::max(from, heading)))
+        heading = std::numeric_limits<double>::quiet_NaN();
+}
+}  // namespace
+
 void DisplayObject::setScaleX(double v) {
     if (v == scaleX_) return;
+    keepHeading(headingX_, scaleX_, v);
     scaleX_ = v;
     scaleChanged();
     transformChanged();
 }
 void DisplayObject::setScaleY(double v) {
     if (v == scaleY_) return;
+    keepHeading(headingY_, scaleY_, v);
     scaleY_ = v;
     scaleChanged();
     transformChanged();

@@ -303,6 +303,16 @@ TEST_F(PictureOnStage, AScaleTweenAsksAtItsStartForEveryStepOnTheWayAndItsEnd) {
         for (int i = 0; i < 10; ++i) tick();
         EXPECT_EQ(differenceFromAFreshFrame(), 0) << "at rest the exact raster shows";
     }
+    // A tween stopped half way, then the scale set another way: its end no longer counts.
+    Tweens::to(pic_, 0.5, {{"scaleX", 2.0}, {"scaleY", 2.0}});
+    clock.advance(1000.0 / 30);
+    Tweens::instance().update();
+    EXPECT_GT(pic_->scaleHeadingFactor().x, 1);
+    Tweens::killTweensOf(pic_);
+    pic_->setScaleX(0.5);
+    pic_->setScaleY(0.5);
+    EXPECT_EQ(pic_->scaleHeadingFactor().x, 1);
+    EXPECT_EQ(pic_->scaleHeadingFactor().y, 1);
     Tweens::instance().resetForTests();
     setAppClock(nullptr);
 }
