@@ -173,6 +173,8 @@ void Tweens::begin(Tween& t, PropertyTarget* target) {
         }
         t.props.erase(keep, t.props.end());
     }
+    if (target)
+        for (const Prop& p : t.props) target->tweenHeading(p.name, p.end);
     if (!t.overwrite || !t.hasOwner) return;
     for (auto& other : tweens_) {
         Tween& o = *other;

@@ -1,5 +1,6 @@
 #include "engine/display/DisplayObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/display/DisplayEvents.h"
@@ -74,14 +75,26 @@ void DisplayObject::setY(double v) {
     y_ = v;
     transformChanged();
 }
+namespace {
+// A tween's end stays known while the scale moves towards it; a scale set another way (a stopped
+// tween, a direct change) forgets it.
+void keepHeading(double& heading, double from, double to) {
+    if (!std::isfinite(heading)) return;
+    if (!(std::min(from, heading) <= to && to <= std::max(from, heading)))
+        heading = std::numeric_limits<double>::quiet_NaN();
+}
+}  // namespace
+
 void DisplayObject::setScaleX(double v) {
     if (v == scaleX_) return;
+    keepHeading(headingX_, scaleX_, v);
     scaleX_ = v;
     scaleChanged();
     transformChanged();
 }
 void DisplayObject::setScaleY(double v) {
     if (v == scaleY_) return;
+    keepHeading(headingY_, scaleY_, v);
     scaleY_ = v;
     scaleChanged();
     transformChanged();
@@ -112,6 +125,27 @@ std::uint64_t DisplayObject::scaleStillSince() const {
     }
     return t;
 }
+Point DisplayObject::scaleHeadingFactor() const {
+    Point f{1, 1};
+    for (const DisplayObject* o = this; o;) {
+        // An end already reached (or left behind by a tween that was stopped) says nothing more.
+        auto factor = [](double heading, double now) {
+            return std::isfinite(heading) && now != 0 && std::isfinite(heading / now) ? std::fabs(heading / now) : 1.0;
+        };
+        f.x *= factor(o->headingX_, o->scaleX_);
+        f.y *= factor(o->headingY_, o->scaleY_);
+        o = o->parent_ ? static_cast<const DisplayObject*>(o->parent_) : o->host_;
+    }
+    return f;
+}
+
+void DisplayObject::tweenHeading(std::string_view name, double end) {
+    if (name == "scaleX")
+        headingX_ = end;
+    else if (name == "scaleY")
+        headingY_ = end;
+}
+
 void DisplayObject::setRotation(double degrees) {
     const double r = normaliseDegrees(degrees);
     if (r == rotation_) return;

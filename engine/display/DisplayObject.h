@@ -9,6 +9,7 @@
 // drawing; the renderer compares it to skip a frame or reuse a cached sub-tree.
 
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -123,6 +124,9 @@ public:
     // latest such tick of it and its ancestors: what it is drawn at has been still since then.
     std::uint64_t scaleChangedAt() const { return scaleChangedAt_; }
     std::uint64_t scaleStillSince() const;
+    // How much larger (x, y) this object is drawn once the scale tweens running on it and its
+    // ancestors reach their ends: (1, 1) when none runs or an end can't be told.
+    Point scaleHeadingFactor() const;
     // Marks a drawing change here; ancestors' revisions grow too, up to the first one that
     // draws nothing (hidden or fully transparent, and no mask): a change inside it shows on no
     // frame, and showing it again is a change of its own.
@@ -136,6 +140,7 @@ public:
     // --- PropertyTarget ---
     bool getProperty(std::string_view name, double& out) const override;
     bool setProperty(std::string_view name, double value) override;
+    void tweenHeading(std::string_view name, double end) override;
 
     template <class T>
     std::shared_ptr<T> as() {
@@ -162,6 +167,8 @@ private:
     DisplayObject* host_ = nullptr;
     std::uint64_t revision_ = 0;
     std::uint64_t scaleChangedAt_ = 0;
+    // The scales the latest scale tweens started on this object end at (NaN: none).
+    double headingX_ = std::numeric_limits<double>::quiet_NaN(), headingY_ = std::numeric_limits<double>::quiet_NaN();
     void scaleChanged();
     mutable Matrix matrix_;
     mutable bool matrixDirty_ = false;

@@ -48,8 +48,12 @@ const SvgLibrary* rsvg() {
 constexpr double kExactSteps = 65536;
 // Parsed documents the worker keeps for pictures it is likely to be asked for again.
 constexpr std::size_t kWorkerDocuments = 16;
-// Threads making rasters ahead: one for what is needed soon while another is on a long one.
-constexpr int kWorkerThreads = 2;
+// Threads making rasters ahead: a scale tween asks for a few large ones at once (each step it
+// passes and its end), and they should be ready together. Phones have four to eight cores.
+constexpr int kWorkerThreads = 4;
+// At most this many of them make rasters asked for in case, so an urgent one finds a thread
+// free rather than waiting behind a long render that may never be drawn.
+constexpr int kInCaseThreads = 3;
 
 double clampScale(double scale) { return std::clamp(std::isfinite(scale) ? std::fabs(scale) : 1.0, kMinScale, kMaxScale); }
 
@@ -139,8 +143,6 @@ Made rasterise(RsvgHandle* handle, const Rectangle& box, double q, double qy) {
     return m;
 }
 
-double stepScale(int level) { return std::exp2(static_cast<double>(level) / kStepsPerOctave); }
-
 std::shared_ptr<PictureCache::Raster> makeRaster(SharedSurface surface, double scale, double scaleY, bool exact,
                                                  double asked, double askedY, const Rectangle& box, bool opaque) {
     auto r = std::make_shared<PictureCache::Raster>();
@@ -173,7 +175,8 @@ struct PictureCache::Job {
 struct PictureCache::Worker {
     std::mutex mu;
     std::condition_variable wake, finished;
-    std::deque<std::shared_ptr<Job>> queue;
+    std::deque<std::shared_ptr<Job>> queue;  // urgent ones first
+    int inCaseRunning = 0;
     bool stop = false;
     std::vector<std::thread> threads;
 
@@ -209,11 +212,14 @@ struct PictureCache::Worker {
             std::shared_ptr<Job> job;
             {
                 std::unique_lock lk(mu);
-                wake.wait(lk, [&] { return stop || !queue.empty(); });
+                wake.wait(lk, [&] {
+                    return stop || (!queue.empty() && (queue.front()->urgent || inCaseRunning < kInCaseThreads));
+                });
                 if (stop) break;
                 job = queue.front();
                 queue.pop_front();
                 job->started = true;
+                if (!job->urgent) ++inCaseRunning;
             }
             const Opened& doc = document(job->file);
             Made made;
@@ -225,8 +231,11 @@ struct PictureCache::Worker {
                 job->box = doc.box;
                 job->made = std::move(made);
                 job->done = true;
+                if (!job->urgent) --inCaseRunning;
             }
             finished.notify_all();
+            // Another thread may take what is asked for in case now.
+            if (!job->urgent) wake.notify_one();
         }
         for (auto& [file, doc] : documents)
             if (doc.handle) g_object_unref(doc.handle);
@@ -252,6 +261,8 @@ void PictureCache::clear() {
 int PictureCache::level(double scale) {
     return static_cast<int>(std::ceil(std::log2(clampScale(scale)) * kStepsPerOctave - 1e-9));
 }
+
+double PictureCache::stepScale(int level) { return std::exp2(static_cast<double>(level) / kStepsPerOctave); }
 
 double PictureCache::quantize(double scale) { return stepScale(level(scale)); }
 
@@ -438,17 +449,18 @@ void PictureCache::prefetch(const std::string& path, double scale, bool exact, b
     if (!box.isEmpty()) {
         const Size s = sizeFor(box, job->q, job->qy);
         job->bytes = static_cast<std::size_t>(s.w) * s.h * 4;
-        if (!makeRoomForPrefetch(job->bytes, urgent ? 1 : kRecentFrames)) return;
+        if (!makeRoomForPrefetch(job->bytes, urgent)) return;
     }
     if (!worker_) worker_ = std::make_unique<Worker>();
     jobs_.emplace(key, job);
     jobBytes_ += job->bytes;
     {
         std::lock_guard lk(worker_->mu);
-        if (urgent)
-            worker_->queue.push_front(job);
-        else
-            worker_->queue.push_back(job);
+        // Urgent ones in the order asked (the nearest need first), before all asked for in case.
+        auto& queue = worker_->queue;
+        queue.insert(
+            urgent ? std::find_if(queue.begin(), queue.end(), [](const auto& j) { return !j->urgent; }) : queue.end(),
+            job);
     }
     worker_->wake.notify_one();
 }
@@ -479,7 +491,7 @@ void PictureCache::collect() {
         Made& made = job->made;
         if (made.status != CAIRO_STATUS_SUCCESS || !made.error.empty()) continue;  // drawn here when needed
         const std::size_t bytes = static_cast<std::size_t>(made.size.w) * made.size.h * 4;
-        if (!makeRoomForPrefetch(bytes, job->urgent ? 1 : kRecentFrames)) {
+        if (!makeRoomForPrefetch(bytes, job->urgent)) {
             ++losses_;
             continue;
         }
@@ -487,6 +499,7 @@ void PictureCache::collect() {
                                  std::get<1>(job->key), job->q, job->qy, job->box, made.opaque);
         raster->lastUse = ++clock_;
         raster->frame = frame_;
+        raster->soon = job->urgent;
         ++renders_;
         ++prefetched_;
         bytes_ += bytes;
@@ -530,30 +543,38 @@ void PictureCache::evictOver(std::size_t budget) {
     }
 }
 
-bool PictureCache::makeRoomForPrefetch(std::size_t bytes, std::uint64_t recentFrames) {
+bool PictureCache::makeRoomForPrefetch(std::size_t bytes, bool urgent) {
     if (bytes > budget_) return false;
+    // What goes first: 0 drawn a while ago, the least lately drawn first; then for an urgent one
+    // 1 made ahead and not drawn yet (in case, or for an urgent ask that long went by), the
+    // newest first, so what was made ahead long ago and kept since (an overlay's panel, the next
+    // screens) outlasts what a screen asked for in case; 2 drawn lately but not by this frame or
+    // the last (during a frame, what the last one showed may not be drawn again yet), the least
+    // lately drawn first. The rest stays.
+    constexpr int kStays = 3;
+    auto rank = [&](const Raster& r) {
+        if (r.drawn && r.frame + kRecentFrames <= frame_) return 0;
+        if (!urgent) return kStays;
+        if (!r.drawn) return r.soon && r.frame + kRecentFrames > frame_ ? kStays : 1;
+        return r.frame + 2 <= frame_ ? 2 : kStays;
+    };
+    auto before = [](int rank, const Raster& a, const Raster& b) {
+        return rank == 1 ? a.lastUse > b.lastUse : a.lastUse < b.lastUse;
+    };
     while (bytes_ + jobBytes_ + bytes > budget_) {
-        auto oldest = rasters_.end(), newestWaiting = rasters_.end();
+        auto first = rasters_.end();
+        int firstRank = kStays;
         for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
-            // What was drawn lately stays, and so does what was made ahead and waits to be drawn,
-            // unless it has waited longer than kRecentFrames and room is wanted for an urgent one.
-            const Raster& r = *it->second.raster;
-            if (r.frame + recentFrames > frame_) continue;
-            if (!r.drawn) {
-                if (recentFrames >= kRecentFrames || r.frame + kRecentFrames > frame_) continue;
-                // Those go only once nothing drawn is left to let go, the newest first: what was
-                // made ahead long ago and kept since (an overlay's panel, the next screens)
-                // outlasts what a screen asked for in case.
-                if (newestWaiting == rasters_.end() || r.lastUse > newestWaiting->second.raster->lastUse)
-                    newestWaiting = it;
-                continue;
+            const int r = rank(*it->second.raster);
+            if (r < firstRank ||
+                (r == firstRank && r < kStays && before(r, *it->second.raster, *first->second.raster))) {
+                first = it;
+                firstRank = r;
             }
-            if (oldest == rasters_.end() || r.lastUse < oldest->second.raster->lastUse) oldest = it;
         }
-        if (oldest == rasters_.end()) oldest = newestWaiting;
-        if (oldest == rasters_.end()) return false;
-        bytes_ -= oldest->second.bytes;
-        rasters_.erase(oldest);
+        if (first == rasters_.end()) return false;
+        bytes_ -= first->second.bytes;
+        rasters_.erase(first);
         ++losses_;
     }
     return true;

@@ -39,6 +39,7 @@ public:
         // The cache's own record of when it was last drawn (see markDrawn).
         mutable std::uint64_t lastUse = 0, frame = 0;
         mutable bool drawn = false;  // made ahead and not drawn yet: false
+        bool soon = false;           // made ahead for an urgent ask
     };
     // A raster a drawer keeps between frames to skip the look-up by name; it stays valid while
     // held, but once the cache lets it go (over budget) a weak hold sees it expire.
@@ -74,9 +75,9 @@ public:
     Held holdExact(const std::string& path, double scale, double scaleY = 0);
     // Has the worker make the raster hold() (or, with `exact`, holdExact()) would give, unless
     // it is made or on its way. Only as much as fits the budget beside what the last
-    // kRecentFrames frames drew and what was made ahead and not drawn yet is asked for (an
-    // urgent one may push out all but what the last frame drew and what was made ahead within
-    // the last kRecentFrames frames); the rest is left to be made when drawn.
+    // kRecentFrames frames drew is asked for (an urgent one may push out all but what the last
+    // frame drew and what was made ahead for other urgent asks within the last kRecentFrames
+    // frames); the rest is left to be made when drawn.
     // An `urgent` one (needed within a few frames) goes before those asked for in case.
     void prefetch(const std::string& path, double scale, bool exact, bool urgent = false, double scaleY = 0);
     // Whether that raster is asked for and not yet taken into the cache.
@@ -106,6 +107,8 @@ public:
     static double quantize(double scale);
     // The step a scale falls in: two scales share a raster when their steps are equal.
     static int level(double scale);
+    // The scale of a step: quantize() gives the step a scale falls in.
+    static double stepScale(int level);
     // The scale an exact raster is made at: `scale` clamped and rounded to 1/65536.
     static double exactScale(double scale);
     // Rasters drawn within this many frames are never pushed out to make room for a prefetch.
@@ -164,9 +167,10 @@ private:
     Premade* premade(const std::string& path);
     std::string resolve(const std::string& path) const;
     void evictOver(std::size_t budget);
-    // Room for `bytes` more by letting go rasters not drawn in the last `recentFrames` frames;
-    // false when there is none.
-    bool makeRoomForPrefetch(std::size_t bytes, std::uint64_t recentFrames);
+    // Room for `bytes` more by letting go rasters not drawn in the last kRecentFrames frames
+    // (urgent: the last frame, then those made ahead in case and not drawn yet); false when
+    // there is none.
+    bool makeRoomForPrefetch(std::size_t bytes, bool urgent);
     static Key keyOf(const std::string& path, double scale, bool exact, double scaleY = 0);
     Held holdKey(const Key& key, const std::string& path, double scale, bool exact, double scaleY);
     // Keeps a raster just drawn (letting older ones go to stay in the budget) and hands it out.

@@ -620,6 +620,8 @@ void Renderer::collect(bool returnPages) {
     // Tinted copies are cheap to make again and may belong to objects that are gone.
     tints_.clear();
     pictures_.releaseDocuments();
+    // Rasters the workers finished are taken in (within the budget) rather than held beside it.
+    if (returnPages) pictures_.collect();
 #ifdef __GLIBC__
     // Freed surfaces sit in the middle of the heap; without this the process keeps their pages.
     if (returnPages) malloc_trim(0);
@@ -1229,13 +1231,31 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
     PictureCache::Held raster = e.raster.lock();
     const ExactScales exact = exactScales(m, box.width / e.intrinsic.width, box.height / e.intrinsic.height);
     if (still) {
+        e.headingX = e.headingY = 0;
         const double ax = PictureCache::exactScale(exact.x), ay = exact.y != 0 ? PictureCache::exactScale(exact.y) : ax;
         if (!raster || raster->asked != ax || raster->askedY != ay) raster = pictures_.holdExact(file, exact.x, exact.y);
     } else {
         if (!raster || raster->askedY != raster->asked || raster->asked != PictureCache::quantize(scale))
             raster = pictures_.hold(file, scale);
-        // The step the tween is heading for is made ahead.
-        if (e.scale > 0 && scale != e.scale) {
+        // Where a tween takes the scale is known from its start: each step it passes and the
+        // exact raster it rests at are asked for then, nearest first.
+        const Point heading = pic.scaleHeadingFactor();
+        if (heading.x != 1 || heading.y != 1) {
+            const double along = std::max(heading.x, heading.y);
+            const double endX = PictureCache::exactScale(exact.x * (exact.y != 0 ? heading.x : along));
+            const double endY = exact.y != 0 ? PictureCache::exactScale(exact.y * heading.y) : 0;
+            if (endX != e.headingX || endY != e.headingY) {
+                e.headingX = endX;
+                e.headingY = endY;
+                const int from = PictureCache::level(scale), to = PictureCache::level(scale * along);
+                for (int l = from; l != to;) {
+                    l += to > from ? 1 : -1;
+                    pictures_.prefetch(file, PictureCache::stepScale(l), false, true);
+                }
+                pictures_.prefetch(file, endX, true, true, endY);
+            }
+        } else if (e.scale > 0 && scale != e.scale && e.headingX == 0) {
+            // Otherwise (no end known) the step the tween is heading for is made ahead.
             const double ahead = scale > e.scale ? PictureCache::kStep : 1 / PictureCache::kStep;
             pictures_.prefetch(file, PictureCache::quantize(scale) * ahead, false, true);
         }

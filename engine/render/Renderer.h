@@ -157,6 +157,7 @@ private:
         std::string file;
         Rectangle intrinsic;
         double scale = 0;  // last drawn at (which way a tween goes)
+        double headingX = 0, headingY = 0;  // the exact scales the running tween was asked to end at
         std::weak_ptr<const PictureCache::Raster> raster;
     };
     struct Awaiting {

@@ -13,6 +13,7 @@
 #include "engine/display/TextField.h"
 #include "engine/io/LocalStore.h"
 #include "engine/library/Library.h"
+#include "engine/render/Render.h"
 #include "src/ads/AdMobAsV3.h"
 #include "src/shell/SoundPlayControllevel2.h"
 #include "src/shell/main.h"
@@ -408,6 +409,8 @@ std::shared_ptr<Stuff> Game3::makeSticker(int itemId) {
     sticker->gotoAndStop(Stuff::OPEN);
     SoundPlayControllevel2::playSoundMethod("games", "ClickSound");
     zoomFeet(stickerZoom(itemId, page()));
+    // The bar shows once the sticker is put down: its pictures are made meanwhile.
+    if (auto bar = toolBar()) engine::Render::renderer().prefetch(*bar);
 
     newSticker_ = sticker;
     std::weak_ptr<Stuff> weak = sticker;

@@ -1,22 +1,31 @@
-// Pictures that wait on the stage to show (a tray off the stage that slides in, an overlay
-// that fades in) are rasterised ahead by the picture cache's worker, so the frames they show
-// in draw no SVG on the spot. The worker is let finish before every frame: what is checked is
-// what was asked of it, never how fast it ran.
+// Pictures a player is about to see are made ahead by the picture cache's workers rather than in
+// the frame that first shows them: pictures that wait on the stage to show (a tray off the stage
+// that slides in), and the decoration screen's sticker pick. What is checked is what was asked
+// of the workers, never how fast they ran.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Picture.h"
+#include "engine/display/SimpleButton.h"
 #include "engine/display/Stage.h"
 #include "engine/render/Render.h"
+#include "src/studio/Game3.h"
+#include "src/studio/HandSkin.h"
+#include "src/studio/ItemPanel.h"
 #include "src/studio/Symbol310_518.h"
+#include "src/studio/ToolBar.h"
 #include "tests/frames/ScreenDrivers.h"
 
 namespace {
 
+using engine::PictureCache;
 using engine::Render;
 
 void eachPicture(const engine::DisplayObject& o, const std::function<void(const engine::Picture&)>& f) {
@@ -49,6 +58,89 @@ TEST(MadeAhead, ThePatternTrayOffTheStageIsReadyBeforeItSlidesIn) {
     d.pickSwatch(1, 3);
     EXPECT_GT(tray->getBounds(nullptr).x, 0) << "the tray is in";
     EXPECT_EQ(frames.madeHere(), 0);
+}
+
+// The pictures under `root` a frame would draw once it shows (hidden ones under it included),
+// with the scale each is drawn at on the 1:1 window.
+struct Shown {
+    std::shared_ptr<engine::Picture> picture;
+    double scale;
+};
+void picturesUnder(const engine::DisplayObject& root, std::vector<Shown>& out) {
+    std::function<void(const engine::DisplayObject&, const engine::Matrix&)> walk = [&](const engine::DisplayObject& o,
+                                                                                        const engine::Matrix& m) {
+        if (auto* button = dynamic_cast<const engine::SimpleButton*>(&o)) {
+            if (auto state = button->currentStateObject()) walk(*state, state->localMatrix().then(m));
+            return;
+        }
+        if (auto* pic = dynamic_cast<const engine::Picture*>(&o)) {
+            out.push_back({std::static_pointer_cast<engine::Picture>(const_cast<engine::Picture*>(pic)->self()),
+                           std::hypot(m.a, m.b)});
+            return;
+        }
+        if (auto* container = dynamic_cast<const engine::DisplayObjectContainer*>(&o))
+            for (const auto& child : container->children())
+                if (child->visible()) walk(*child, child->localMatrix().then(m));
+    };
+    walk(root, root.concatenatedMatrix());
+}
+
+bool askedOrMade(const std::string& file, double scale, bool exact) {
+    PictureCache& cache = Render::pictures();
+    return cache.pending(file, scale, exact) ||
+           (exact ? cache.cachedExact(file, scale) != nullptr : cache.cached(file, scale) != nullptr);
+}
+
+// Picking a sticker zooms the feet and, once it is put down, shows the bar that adjusts it. As
+// the zoom starts, the steps it passes and the exact raster the feet rest at are asked for, and
+// so are the bar's pictures, so none is made in a frame that shows it.
+TEST(MadeAhead, PickingAStickerAsksForTheFeetsZoomAndTheBarAtOnce) {
+    drivers::Decoration d;
+    drivers::WindowFrames window(d.game.host());
+    d.game.advance(1000);
+    auto item = d.screen->itemPanel()->getChildByName("btid1");
+    ASSERT_TRUE(item);
+    auto bar = d.screen->toolBar();
+    ASSERT_TRUE(bar);
+    ASSERT_FALSE(bar->visible());
+    std::vector<Shown> feet;
+    picturesUnder(*HandSkin::getInstanse()->handColorMc(), feet);
+    ASSERT_EQ(feet.size(), 1u) << "the skin tone shown";
+    const std::string file = feet[0].picture->file().string();
+    const double from = feet[0].scale;
+    // What earlier screens left in the cache says nothing here.
+    Render::pictures().clear();
+
+    drivers::tap(d.game, drivers::centre(*item));
+    d.game.frames(1);  // the zoom's first step
+    const engine::Matrix m = feet[0].picture->concatenatedMatrix();
+    const double now = std::hypot(m.a, m.b);
+    ASSERT_GT(now, from) << "the feet zoom in";
+    std::vector<Shown> parts;
+    picturesUnder(*bar, parts);
+    ASSERT_FALSE(parts.empty());
+    for (const Shown& p : parts)
+        EXPECT_TRUE(askedOrMade(p.picture->file().string(), p.scale, true)) << p.picture->file();
+    // The feet's zoom: what is asked for now, checked once the feet rest.
+    const double heading = now * feet[0].picture->scaleHeadingFactor().x;
+    const bool endAsked = askedOrMade(file, heading, true);
+    std::vector<double> steps;
+    for (double s = PictureCache::quantize(now) * PictureCache::kStep; s < 4; s *= PictureCache::kStep)
+        if (askedOrMade(file, s, false)) steps.push_back(PictureCache::quantize(s));
+
+    d.game.advance(1500);
+    const engine::Matrix rest = feet[0].picture->concatenatedMatrix();
+    const double end = std::hypot(rest.a, rest.b);
+    ASSERT_GT(end, now);
+    EXPECT_EQ(PictureCache::exactScale(heading), PictureCache::exactScale(end));
+    EXPECT_TRUE(endAsked) << "the exact raster the feet rest at";
+    EXPECT_TRUE(Render::pictures().cachedExact(file, end)) << "drawn from it at rest";
+    std::vector<double> wanted;
+    for (int l = PictureCache::level(now) + 1; l <= PictureCache::level(end); ++l)
+        wanted.push_back(PictureCache::stepScale(l));
+    EXPECT_EQ(steps, wanted) << "each step on the way";
+    EXPECT_FALSE(askedOrMade(file, PictureCache::stepScale(PictureCache::level(end) + 1), false))
+        << "none past the end";
 }
 
 }  // namespace

@@ -1,9 +1,11 @@
 #include "tests/frames/ScreenDrivers.h"
 
 #include <cmath>
+#include <functional>
 #include <numeric>
 #include <string>
 
+#include "engine/display/Stage.h"
 #include "engine/render/Render.h"
 #include "src/shell/main.h"
 #include "src/studio/Game1.h"

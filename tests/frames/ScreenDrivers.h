@@ -7,6 +7,7 @@
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Geometry.h"
+#include "engine/host/HeadlessHost.h"
 #include "engine/render/CairoHandles.h"
 #include "tests/machine/MachineFixture.h"
 #include "tests/spa/SpaFixture.h"

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/Tweens.h"
+#include "engine/core/Clock.h"
 #include "engine/display/ClipDefinition.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Picture.h"
@@ -207,20 +209,16 @@ TEST_F(PictureRest, AWaitingPictureIsAskedForAgainOnceTheCacheLetsItsRasterGo) {
     EXPECT_TRUE(small.cache.pending(path_, 0.8, true));
 }
 
-TEST_F(PictureRest, AnUrgentOnePushesOutOnlyWhatWaitedLongUndrawn) {
+TEST_F(PictureRest, WhatWaitsUndrawnStaysForAnAskInCaseHoweverLongItWaited) {
     PictureCache cache(kOne * 3 / 2);
     waitFrames(cache, PictureCache::kRecentFrames + 1);
     makeAhead(cache, 1);
     ASSERT_TRUE(cache.cachedExact(path_, 1));
-    // Made lately, it stays even for one needed soon.
-    waitFrames(cache, PictureCache::kRecentFrames - 1);
-    makeAhead(cache, 0.95, true);
-    EXPECT_TRUE(cache.cachedExact(path_, 1));
-    EXPECT_FALSE(cache.cachedExact(path_, 0.95));
-    // Waiting longer, it still stays for one asked in case, not for one needed soon.
-    waitFrames(cache, 1);
+    waitFrames(cache, 2 * PictureCache::kRecentFrames);
     makeAhead(cache, 0.95);
     EXPECT_TRUE(cache.cachedExact(path_, 1));
+    EXPECT_FALSE(cache.cachedExact(path_, 0.95));
+    // One needed soon goes before it.
     makeAhead(cache, 0.95, true);
     EXPECT_TRUE(cache.cachedExact(path_, 0.95));
     EXPECT_FALSE(cache.cachedExact(path_, 1));
@@ -278,6 +276,41 @@ TEST_F(PictureRest, AskingAheadOfAClipNeverPushesOutWhatItShows) {
     EXPECT_TRUE(cache.cachedExact(path_, 1));
     EXPECT_FALSE(cache.cachedExact(path_, 0.95));
     EXPECT_EQ(cache.renderCount(), renders);
+}
+
+// To fit the budget, an urgent ask (needed within a few frames) lets go what was made ahead in
+// case, but not what the last frames showed nor what another urgent ask is waiting for.
+TEST_F(PictureRest, AnUrgentAskMakesRoomOnlyFromWhatNoFrameIsAboutToDraw) {
+    const std::size_t one = 60 * 40 * 4;  // the picture at scale 1; one at 1 / 1.1 fits beside no other
+    struct Case {
+        const char* what;
+        bool drawn, madeForUrgent;
+        std::uint64_t framesSince;
+        bool pushedOut;
+    };
+    const Case cases[] = {
+        {"made ahead in case, not drawn", false, false, 1, true},
+        {"made ahead for an urgent ask, not drawn", false, true, 1, false},
+        {"made ahead for an urgent ask long ago, never drawn", false, true, PictureCache::kRecentFrames, true},
+        {"drawn by the last frame", true, false, 1, false},
+        {"drawn two frames ago", true, false, 2, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PictureCache cache(one * 3 / 2);
+        cache.beginFrame();
+        if (c.drawn) {
+            ASSERT_TRUE(cache.holdExact(path_, 1));
+        } else {
+            cache.prefetch(path_, 1, true, c.madeForUrgent);
+            cache.settle();
+        }
+        for (std::uint64_t f = 0; f < c.framesSince; ++f) cache.beginFrame();
+        cache.prefetch(path_, 1.0 / 1.1, true, true);
+        EXPECT_EQ(cache.pending(path_, 1.0 / 1.1, true), c.pushedOut);
+        EXPECT_EQ(cache.cachedExact(path_, 1) == nullptr, c.pushedOut);
+        cache.settle();
+    }
 }
 
 // A 200 × 120 stage drawn 1:1, a frame at a time as the window does.
@@ -394,6 +427,58 @@ TEST_F(PictureOnStage, AStretchedPictureAtRestIsPutDownUnresampledToo) {
     expectRasterAt(*r, 20, 10);
     // Stretched, it is still the picture: a fresh renderer's frame is the same.
     EXPECT_EQ(differenceFromAFreshFrame(), 0);
+}
+
+// A tween's end is known when it starts: the steps it will pass and the exact raster it will
+// rest at are asked for on its first frame, and nothing past its end.
+TEST_F(PictureOnStage, AScaleTweenAsksAtItsStartForEveryStepOnTheWayAndItsEnd) {
+    ManualClock clock;
+    setAppClock(&clock);
+    tick();
+    struct Case {
+        double from, to;
+    };
+    for (const Case c : {Case{1, 1.6}, Case{1.6, 0.75}}) {
+        SCOPED_TRACE(c.to);
+        pic_->setScaleX(c.from);
+        pic_->setScaleY(c.from);
+        for (int i = 0; i < 10; ++i) tick();  // at rest
+        pictures_.settle();
+        Tweens::to(pic_, 0.5, {{"scaleX", c.to}, {"scaleY", c.to}});
+        clock.advance(1000.0 / 30);
+        Tweens::instance().update();
+        tick();
+        const double now = pic_->scaleX();
+        ASSERT_NE(now, c.from);
+        EXPECT_TRUE(pictures_.pending(path_, c.to, true) || pictures_.cachedExact(path_, c.to)) << "its end";
+        for (int l = PictureCache::level(now); l != PictureCache::level(c.to);) {
+            l += c.to > c.from ? 1 : -1;
+            const double step = PictureCache::stepScale(l);
+            EXPECT_TRUE(pictures_.pending(path_, step, false) || pictures_.cached(path_, step)) << step;
+        }
+        for (int f = 0; f < 15; ++f) {
+            clock.advance(1000.0 / 30);
+            Tweens::instance().update();
+            tick();
+        }
+        EXPECT_EQ(pic_->scaleX(), c.to);
+        const double past = PictureCache::stepScale(PictureCache::level(c.to) + (c.to > c.from ? 1 : -1));
+        EXPECT_FALSE(pictures_.pending(path_, past, false) || pictures_.cached(path_, past)) << "past the end";
+        for (int i = 0; i < 10; ++i) tick();
+        EXPECT_EQ(differenceFromAFreshFrame(), 0) << "at rest the exact raster shows";
+    }
+    // A tween stopped half way, then the scale set another way: its end no longer counts.
+    Tweens::to(pic_, 0.5, {{"scaleX", 2.0}, {"scaleY", 2.0}});
+    clock.advance(1000.0 / 30);
+    Tweens::instance().update();
+    EXPECT_GT(pic_->scaleHeadingFactor().x, 1);
+    Tweens::killTweensOf(pic_);
+    pic_->setScaleX(0.5);
+    pic_->setScaleY(0.5);
+    EXPECT_EQ(pic_->scaleHeadingFactor().x, 1);
+    EXPECT_EQ(pic_->scaleHeadingFactor().y, 1);
+    Tweens::instance().resetForTests();
+    setAppClock(nullptr);
 }
 
 }  // namespace
