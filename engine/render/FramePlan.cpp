@@ -268,6 +268,28 @@ void FramePlan::mergeBoxes(std::vector<Box>& boxes, std::size_t maxBoxes) {
     }
 }
 
+std::size_t FramePlan::addedOnTop(const FramePlan& previous) const {
+    const std::size_t n = previous.leaves_.size();
+    if (previous.width_ != width_ || previous.height_ != height_ || leaves_.size() <= n) return 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Leaf& now = leaves_[i];
+        const Leaf& was = previous.leaves_[i];
+        if (now.obj != was.obj || now.signature != was.signature || now.box.x0 != was.box.x0 ||
+            now.box.y0 != was.box.y0 || now.box.x1 != was.box.x1 || now.box.y1 != was.box.y1)
+            return 0;
+        // One hidden before and shown now was never drawn into the last frame.
+        if (was.hidden && !now.hidden) return 0;
+    }
+    return leaves_.size() - n;
+}
+
+std::vector<FramePlan::Box> FramePlan::shownBoxesFrom(std::size_t first) const {
+    std::vector<Box> boxes;
+    for (std::size_t i = first; i < leaves_.size(); ++i)
+        if (!leaves_[i].hidden) boxes.push_back(leaves_[i].box);
+    return boxes;
+}
+
 std::vector<FramePlan::Box> FramePlan::changedSince(const FramePlan& previous, std::size_t maxBoxes,
                                                     bool& whole) const {
     std::vector<Box> boxes;

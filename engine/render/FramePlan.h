@@ -77,6 +77,18 @@ public:
     // `maxBoxes` boxes. `whole` is set when everything must be drawn again (paint order changed,
     // or the areas cover most of the device).
     std::vector<Box> changedSince(const FramePlan& previous, std::size_t maxBoxes, bool& whole) const;
+    // When this plan is `previous`'s with leaves added after all of them (its leaves the same,
+    // in the same places, shown as they were or newly hidden under an added opaque leaf): how
+    // many were added. Drawing just those over `previous`'s frame gives this plan's frame.
+    // 0 otherwise.
+    std::size_t addedOnTop(const FramePlan& previous) const;
+    // Whether `obj` is one of the first `count` leaves.
+    bool leafBefore(const DisplayObject* obj, std::size_t count) const {
+        auto it = index_.find(obj);
+        return it != index_.end() && it->second < count;
+    }
+    // The device boxes of the leaves from `first` on that the frame shows.
+    std::vector<Box> shownBoxesFrom(std::size_t first) const;
     // Merges `boxes`, the pair whose union grows least first (overlapping pairs always), until
     // at most `maxBoxes` are left.
     static void mergeBoxes(std::vector<Box>& boxes, std::size_t maxBoxes);

@@ -221,8 +221,9 @@ cairo_status_t Renderer::drawStage(const Stage& stage, cairo_surface_t* target, 
     Rgba bg = tint(background, 1, {});
     filterArea_ = &device;
     activePlan_ = skipCovered_ ? &plan : nullptr;
-    // Under a leaf that hides the whole device the background never shows.
-    const bool backdrop = !(activePlan_ && plan.coversDevice());
+    // Under a leaf that hides the whole device the background never shows; leaves added on top
+    // are drawn over the last frame.
+    const bool backdrop = !(activePlan_ && (plan.coversDevice() || onTopFrom_));
     auto pass = [&] {
         if (backdrop) {
             cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
@@ -278,7 +279,15 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     constexpr std::size_t kMaxAreas = 4;
     bool whole = !sameTarget;
     std::vector<FramePlan::Box> areas;
-    if (!whole) areas = planned_.changedSince(drawnPlan_, kMaxAreas, whole);
+    // Only leaves added over everything the last frame drew (an overlay opening): they alone are
+    // drawn, over the last frame's pixels, however much of the device they cover.
+    const std::size_t onTop = !whole && skipCovered_ && due.empty() ? planned_.addedOnTop(drawnPlan_) : 0;
+    if (onTop) {
+        areas = planned_.shownBoxesFrom(planned_.leafCount() - onTop);
+        FramePlan::mergeBoxes(areas, kMaxAreas);
+    } else if (!whole) {
+        areas = planned_.changedSince(drawnPlan_, kMaxAreas, whole);
+    }
     if (!whole && !due.empty()) {
         // Pictures that came to rest are drawn again with their exact rasters.
         areas.insert(areas.end(), due.begin(), due.end());
@@ -290,7 +299,9 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
         return false;
     }
     pictures_.beginFrame();
+    onTopFrom_ = onTop ? planned_.leafCount() - onTop : 0;
     lastFrameStatus_ = drawStage(stage, target, background, toDevice, planned_, whole ? nullptr : &areas);
+    onTopFrom_ = 0;
     // A frame that failed leaves the target's pixels unknown: the next one is drawn whole.
     if (lastFrameStatus_ != CAIRO_STATUS_SUCCESS) drewOnce_ = false;
     // Pictures on show count as drawn though only some areas were: the cache keeps them first.
@@ -402,7 +413,9 @@ void Renderer::collectGarbage() { collect(true); }
 
 void Renderer::collect(bool returnPages) {
     // What is off the stage is made again if it comes back, as a screen coming back is.
-    std::erase_if(texts_, [](const auto& kv) { return kv.second.owner.unused(); });
+    std::erase_if(texts_, [](const auto& kv) {
+        return kv.second.owner.unused() && !(kv.second.ahead && kv.second.owner.alive());
+    });
     std::erase_if(filtered_, [](const auto& kv) { return kv.second.owner.unused(); });
     std::erase_if(vectors_, [](const auto& kv) { return kv.second.owner.unused(); });
     std::erase_if(pictureEntries_, [](const auto& kv) { return kv.second.owner.unused(); });
@@ -494,21 +507,30 @@ void Renderer::drawContent(cairo_t* cr, const DisplayObject& obj, const Matrix& 
 
 // --- pictures asked for ahead of need ---------------------------------------------------
 
-void Renderer::prefetch(const DisplayObject& obj) { prefetchTree(obj, obj.concatenatedMatrix().then(lastToDevice_)); }
+void Renderer::prefetch(const DisplayObject& obj) {
+    prefetchTree(obj, obj.concatenatedMatrix().then(lastToDevice_), true);
+}
 
-void Renderer::prefetchTree(const DisplayObject& obj, const Matrix& m) {
+void Renderer::prefetchTree(const DisplayObject& obj, const Matrix& m, bool texts) {
     if (auto* pic = dynamic_cast<const Picture*>(&obj)) {
         // A picture's box is its intrinsic box: no need to read the file here.
         prefetchThrough(pictures_, pic->file().string(), m, true);
         return;
     }
+    if (auto* field = dynamic_cast<const TextField*>(&obj)) {
+        if (!texts || field->text().empty()) return;
+        TextEntry& e = textEntry(*field);
+        e.shaped->numLines();  // laid out now
+        e.ahead = !obj.stageRaw();
+        return;
+    }
     if (auto* button = dynamic_cast<const SimpleButton*>(&obj)) {
-        if (auto state = button->currentStateObject()) prefetchTree(*state, state->localMatrix().then(m));
+        if (auto state = button->currentStateObject()) prefetchTree(*state, state->localMatrix().then(m), texts);
         return;
     }
     if (auto* clip = dynamic_cast<const MovieClip*>(&obj)) prefetchFrames(*clip, m);
     if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj))
-        for (const auto& child : container->children()) prefetchTree(*child, child->localMatrix().then(m));
+        for (const auto& child : container->children()) prefetchTree(*child, child->localMatrix().then(m), texts);
 }
 
 void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m) {
@@ -1150,14 +1172,28 @@ void Renderer::drawText(cairo_t* cr, const TextField& field, const Matrix& m, co
     }
     if (field.text().empty()) return;
 
+    TextEntry& e = textEntry(field);
+    e.ahead = false;
+    cairo_save(cr);
+    // A field shows only what lies across its box; above and below it keeps some room,
+    // since marks of Thai, Devanagari or Arabic can reach past the line's box.
+    cairo_rectangle(cr, 0, -h, w, 3 * h);
+    cairo_clip(cr);
+    cairo_translate(cr, TextField::kGutter, TextField::kGutter);
+    e.shaped->draw(cr, ct);
+    cairo_restore(cr);
+}
+
+Renderer::TextEntry& Renderer::textEntry(const TextField& field) {
     TextEntry& e = texts_[&field];
     if (!e.shaped || !e.owner.is(field)) {
         e.shaped = std::make_unique<ShapedText>();
         e.owner.set(field);
         e.revision = e.generation = 0;
+        e.ahead = false;
     }
     if (e.revision != field.layoutRevision() || e.generation != TextMeasurer::generation()) {
-        const double inner = std::max(0.0, w - 2 * TextField::kGutter);
+        const double inner = std::max(0.0, field.boxWidth() - 2 * TextField::kGutter);
         const std::vector<TextRun>* runs = &field.runs();
         std::vector<TextRun> fallback;
         if (runs->empty()) {
@@ -1168,15 +1204,9 @@ void Renderer::drawText(cairo_t* cr, const TextField& field, const Matrix& m, co
         PangoTextMeasurer::configure(*e.shaped, request, inner);
         e.revision = field.layoutRevision();
         e.generation = TextMeasurer::generation();
+        ++textLayouts_;
     }
-    cairo_save(cr);
-    // A field shows only what lies across its box; above and below it keeps some room,
-    // since marks of Thai, Devanagari or Arabic can reach past the line's box.
-    cairo_rectangle(cr, 0, -h, w, 3 * h);
-    cairo_clip(cr);
-    cairo_translate(cr, TextField::kGutter, TextField::kGutter);
-    e.shaped->draw(cr, ct);
-    cairo_restore(cr);
+    return e;
 }
 
 // --- vector drawing -------------------------------------------------------------------

@@ -1,7 +1,8 @@
-// Pictures that wait on the stage to show (a tray off the stage that slides in, an overlay
-// that fades in) are rasterised ahead by the picture cache's worker, so the frames they show
-// in draw no SVG on the spot. The worker is let finish before every frame: what is checked is
-// what was asked of it, never how fast it ran.
+// What shows next is made ahead of the frame it shows in: pictures that wait on the stage (a
+// tray off the stage that slides in) are rasterised by the picture cache's worker, and the
+// pause overlay opening over a screen is drawn alone over the screen's last frame. The worker
+// is let finish before every frame: what is checked is what was asked of it, never how fast
+// it ran.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,8 @@
 #include "engine/display/Picture.h"
 #include "engine/display/Stage.h"
 #include "engine/render/Render.h"
+#include "src/shell/LeaveUi.h"
+#include "src/shell/main.h"
 #include "src/studio/Symbol310_518.h"
 #include "tests/frames/ScreenDrivers.h"
 
@@ -49,6 +52,24 @@ TEST(MadeAhead, ThePatternTrayOffTheStageIsReadyBeforeItSlidesIn) {
     d.pickSwatch(1, 3);
     EXPECT_GT(tray->getBounds(nullptr).x, 0) << "the tray is in";
     EXPECT_EQ(frames.madeHere(), 0);
+}
+
+TEST(MadeAhead, ThePauseOverlayOpensOverTheScreenWithoutDrawingItAgain) {
+    Render::pictures().clear();
+    drivers::Decoration d;
+    drivers::WindowFrames frames(d.game.host(), true);
+    for (int i = 0; i < 100 && d.game.root()->preloaderActive.toBool(); ++i) d.game.advance(100);
+    d.game.advance(1000);
+    auto& renderer = Render::renderer();
+    const auto masks = renderer.maskComposites(), layouts = renderer.textLayouts();
+    frames.restart();
+    d.game.focus(false);
+    d.game.frames(1);
+    auto overlay = d.game.root()->leaveui;
+    ASSERT_TRUE(overlay && overlay->resumeOn);
+    EXPECT_EQ(frames.madeHere(), 0) << "its pictures were made when the screen came";
+    EXPECT_EQ(renderer.textLayouts(), layouts) << "and its texts laid out";
+    EXPECT_EQ(renderer.maskComposites(), masks) << "the item panel's masked pages are not composited again";
 }
 
 }  // namespace

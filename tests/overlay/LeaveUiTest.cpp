@@ -127,6 +127,20 @@ TEST_F(LeaveUiTest, ItsPicturesAreMadeAheadSoPausingRastersNothing) {
     EXPECT_EQ(pictures.renderCount(), renders) << "the overlay's first frame made no raster";
 }
 
+TEST_F(LeaveUiTest, ItsTextsAreLaidOutAheadSoPausingLaysOutNone) {
+    toStartScreen();
+    auto& renderer = engine::Render::renderer();
+    engine::SurfacePtr frame = engine::makeImageSurface(1280, 768);
+    auto& stage = static_cast<const engine::Stage&>(game->stage());
+    renderer.renderStage(stage, frame.get());
+    renderer.collectGarbage();  // what was laid out ahead stays while the overlay is off the stage
+    const auto layouts = renderer.textLayouts();
+    focus(false);
+    ASSERT_TRUE(overlayShown());
+    renderer.renderStage(stage, frame.get());
+    EXPECT_EQ(renderer.textLayouts(), layouts) << "the overlay's first frame laid out no text";
+}
+
 TEST_F(LeaveUiTest, ActivationLeavesThePanelAndATapClosesItAndTurnsSoundOn) {
     toStartScreen();
     std::vector<std::string> events;

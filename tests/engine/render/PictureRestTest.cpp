@@ -195,6 +195,57 @@ TEST_F(PictureRest, AWaitingPictureIsAskedForAgainOnceTheCacheLetsItsRasterGo) {
     EXPECT_TRUE(small.cache.pending(path_, 0.8, true));
 }
 
+// What is added over a frame, and whether the frame beneath it changes too.
+struct OnTopCase {
+    const char* what;
+    std::function<void(SmallStage&, Picture& beneath, std::shared_ptr<DisplayObject> added)> add;
+    bool beneathDrawnAgain;
+};
+
+std::shared_ptr<DisplayObject> sheet(double alpha) {
+    auto s = std::make_shared<Sprite>();
+    s->graphics().beginFill(0x336699, alpha);
+    s->graphics().drawRect(10, 5, 180, 110);
+    s->graphics().endFill();
+    return s;
+}
+
+TEST_F(PictureRest, LeavesAddedOverTheLastFrameAreDrawnAloneOverIt) {
+    const OnTopCase cases[] = {
+        {"a sheet over everything", [](SmallStage& s, Picture&, auto added) { s.stage->addChild(added); }, false},
+        {"an opaque sheet hiding what is beneath",
+         [](SmallStage& s, Picture&, auto) { s.stage->addChild(sheet(1)); }, false},
+        {"a sheet while the picture beneath moves",
+         [](SmallStage& s, Picture& p, auto added) {
+             s.stage->addChild(added);
+             p.setX(25);
+         },
+         true},
+        {"a sheet put beneath", [](SmallStage& s, Picture&, auto added) { s.stage->addChildAt(added, 0); }, true},
+    };
+    for (const OnTopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallStage small;
+        auto pic = Picture::load(path_);
+        ASSERT_TRUE(pic);
+        pic->setX(20);
+        pic->setY(10);
+        small.stage->addChild(pic);
+        small.frame();
+        // Drawing the picture again would have to rasterise it again.
+        small.cache.clear();
+        const auto renders = small.cache.renderCount();
+        c.add(small, *pic, sheet(0.5));
+        EXPECT_TRUE(small.frame());
+        EXPECT_EQ(small.cache.renderCount() - renders, c.beneathDrawnAgain ? 1u : 0u);
+        PictureCache freshCache;
+        Renderer fresh(freshCache);
+        SurfacePtr frame = makeImageSurface(200, 120);
+        fresh.renderStage(*small.stage, frame.get());
+        EXPECT_LE(worstDifference(small.window.get(), frame.get()), 1);
+    }
+}
+
 // A 200 × 120 stage drawn 1:1, a frame at a time as the window does.
 class PictureOnStage : public PictureRest {
 protected:
