@@ -521,7 +521,7 @@ void Renderer::prefetchTree(const DisplayObject& obj, const Matrix& m, bool text
         if (!texts || field->text().empty()) return;
         TextEntry& e = textEntry(*field);
         e.shaped->numLines();  // laid out now
-        e.ahead = !obj.stageRaw();
+        e.ahead = e.ahead || !obj.stageRaw();
         return;
     }
     if (auto* button = dynamic_cast<const SimpleButton*>(&obj)) {
@@ -540,7 +540,7 @@ void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m) {
     const bool still = atRest(clip);
     const double scale = still ? PictureCache::exactScale(scaleThrough(m)) : -PictureCache::quantize(scaleThrough(m));
     ClipMark& mark = clipMarks_[&clip];
-    if (mark.owner.is(clip) && mark.scale == scale) return;
+    if (mark.owner.is(clip) && mark.scale == scale && !askingWaiting_) return;
     mark.owner.set(clip);
     mark.scale = scale;
     for (const Placement& p : def->placements) {
@@ -568,7 +568,10 @@ void Renderer::prefetchWaiting(const FramePlan& plan) {
         mark.scale = scale;
         mark.scaleY = scaleY;
         mark.losses = losses;
+        // Its clips' frames too, though asked for before: what was made may be what went.
+        askingWaiting_ = true;
         prefetchTree(*w.obj, w.toDevice);
+        askingWaiting_ = false;
     }
 }
 
@@ -1173,7 +1176,6 @@ void Renderer::drawText(cairo_t* cr, const TextField& field, const Matrix& m, co
     if (field.text().empty()) return;
 
     TextEntry& e = textEntry(field);
-    e.ahead = false;
     cairo_save(cr);
     // A field shows only what lies across its box; above and below it keeps some room,
     // since marks of Thai, Devanagari or Arabic can reach past the line's box.

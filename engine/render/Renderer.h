@@ -110,7 +110,7 @@ public:
     // where it stands, on a stage drawn as the last stage frame was; an object off stage
     // counts as a child of the stage. Clips drawn in stage frames get this for their frames.
     // The layouts of its text fields are made here and now (loading their fonts), and kept
-    // while it stays off the stage.
+    // for as long as the fields live, on the stage or off it (it is to show again).
     void prefetch(const DisplayObject& obj);
 
 private:
@@ -141,7 +141,7 @@ private:
         Owner owner;
         std::unique_ptr<ShapedText> shaped;
         std::uint64_t revision = 0, generation = 0;
-        bool ahead = false;  // laid out by prefetch() and not drawn since: kept off the stage too
+        bool ahead = false;  // laid out by prefetch() off the stage: kept off the stage too
     };
     struct BitmapEntry {
         std::weak_ptr<BitmapData> owner;
@@ -306,6 +306,7 @@ private:
     std::unordered_map<const void*, Awaiting> awaiting_;
     std::unordered_map<const void*, ClipMark> clipMarks_;
     std::unordered_map<const void*, WaitMark> waitMarks_;
+    bool askingWaiting_ = false;  // prefetchWaiting is asking
     Matrix lastToDevice_;
     std::uint64_t lastRevision_ = 0;
     cairo_surface_t* lastTarget_ = nullptr;

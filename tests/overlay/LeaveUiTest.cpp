@@ -139,6 +139,15 @@ TEST_F(LeaveUiTest, ItsTextsAreLaidOutAheadSoPausingLaysOutNone) {
     ASSERT_TRUE(overlayShown());
     renderer.renderStage(stage, frame.get());
     EXPECT_EQ(renderer.textLayouts(), layouts) << "the overlay's first frame laid out no text";
+    // Closed and opened again on the same screen: still none.
+    focus(true);
+    ASSERT_TRUE(game->click("stage.leaveui.resume_ui"));
+    renderer.renderStage(stage, frame.get());
+    renderer.collectGarbage();
+    focus(false);
+    ASSERT_TRUE(overlayShown());
+    renderer.renderStage(stage, frame.get());
+    EXPECT_EQ(renderer.textLayouts(), layouts) << "nor the second pause's";
 }
 
 TEST_F(LeaveUiTest, ActivationLeavesThePanelAndATapClosesItAndTurnsSoundOn) {

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/display/ClipDefinition.h"
+#include "engine/display/MovieClip.h"
 #include "engine/display/Picture.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
@@ -177,22 +179,49 @@ TEST_F(PictureRest, APictureWaitingToShowIsMadeAheadAndShowsWithoutADrawOnTheSpo
 }
 
 TEST_F(PictureRest, AWaitingPictureIsAskedForAgainOnceTheCacheLetsItsRasterGo) {
-    SmallStage small;
-    auto shown = Picture::load(path_), waiting = pictureAt(path_, -300);
-    ASSERT_TRUE(shown && waiting);
-    small.stage->addChild(shown);
-    small.stage->addChild(waiting);
-    small.frame();
-    small.cache.settle();
-    ASSERT_TRUE(small.cache.cachedExact(path_, 0.8));
-    // Something else changes: what was asked for is there, nothing is asked again.
-    shown->setX(5);
-    small.frame();
-    EXPECT_FALSE(small.cache.pending(path_, 0.8, true));
-    small.cache.clear();
-    shown->setX(10);
-    small.frame();
-    EXPECT_TRUE(small.cache.pending(path_, 0.8, true));
+    // What waits: the picture itself off the stage, or a hidden clip showing it on a later frame.
+    struct Waiting {
+        const char* what;
+        std::function<std::shared_ptr<DisplayObject>(const std::string&)> make;
+    };
+    const Waiting waiting[] = {
+        {"a picture off the stage",
+         [](const std::string& path) -> std::shared_ptr<DisplayObject> { return pictureAt(path, -300); }},
+        {"a hidden clip's later frame", [](const std::string& path) -> std::shared_ptr<DisplayObject> {
+            auto def = std::make_shared<ClipDefinition>();
+            def->totalFrames = 2;
+            Placement p;
+            p.content.kind = PlacedContent::Kind::Picture;
+            p.content.picture = path;
+            p.scaleX = p.scaleY = 0.8;
+            p.firstFrame = p.lastFrame = 2;
+            def->placements.push_back(p);
+            auto clip = std::make_shared<MovieClip>();
+            clip->setDefinition(def);
+            clip->stop();
+            clip->setVisible(false);
+            return clip;
+        }},
+    };
+    for (const Waiting& w : waiting) {
+        SCOPED_TRACE(w.what);
+        SmallStage small;
+        auto shown = Picture::load(path_);
+        ASSERT_TRUE(shown);
+        small.stage->addChild(shown);
+        small.stage->addChild(w.make(path_));
+        small.frame();
+        small.cache.settle();
+        ASSERT_TRUE(small.cache.cachedExact(path_, 0.8));
+        // Something else changes: what was asked for is there, nothing is asked again.
+        shown->setX(5);
+        small.frame();
+        EXPECT_FALSE(small.cache.pending(path_, 0.8, true));
+        small.cache.clear();
+        shown->setX(10);
+        small.frame();
+        EXPECT_TRUE(small.cache.pending(path_, 0.8, true));
+    }
 }
 
 // What is added over a frame, and whether the frame beneath it changes too.
