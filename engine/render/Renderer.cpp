@@ -509,6 +509,10 @@ void Renderer::drawContent(cairo_t* cr, const DisplayObject& obj, const Matrix& 
 
 void Renderer::prefetch(const DisplayObject& obj) {
     prefetchTree(obj, obj.concatenatedMatrix().then(lastToDevice_), true);
+    // Off the stage, it is asked for again whenever the cache lets rasters go (see prefetchWaiting).
+    WaitMark& mark = preparedMarks_[&obj];
+    mark.owner.set(obj);
+    mark.losses = pictures_.lossCount();
 }
 
 void Renderer::prefetchTree(const DisplayObject& obj, const Matrix& m, bool texts) {
@@ -572,6 +576,22 @@ void Renderer::prefetchWaiting(const FramePlan& plan) {
         askingWaiting_ = true;
         prefetchTree(*w.obj, w.toDevice);
         askingWaiting_ = false;
+    }
+    // What was made ready off the stage (an overlay) waits too.
+    for (auto it = preparedMarks_.begin(); it != preparedMarks_.end();) {
+        WaitMark& mark = it->second;
+        if (!mark.owner.alive()) {
+            it = preparedMarks_.erase(it);
+            continue;
+        }
+        const DisplayObject& obj = *mark.owner.object;
+        if (mark.losses != losses && !obj.stageRaw()) {
+            mark.losses = losses;
+            askingWaiting_ = true;
+            prefetchTree(obj, obj.concatenatedMatrix().then(lastToDevice_));
+            askingWaiting_ = false;
+        }
+        ++it;
     }
 }
 

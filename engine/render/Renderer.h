@@ -110,7 +110,8 @@ public:
     // where it stands, on a stage drawn as the last stage frame was; an object off stage
     // counts as a child of the stage. Clips drawn in stage frames get this for their frames.
     // The layouts of its text fields are made here and now (loading their fonts), and kept
-    // for as long as the fields live, on the stage or off it (it is to show again).
+    // for as long as the fields live, on the stage or off it (it is to show again). While it
+    // stays off the stage its rasters are asked for again whenever the cache lets rasters go.
     void prefetch(const DisplayObject& obj);
 
 private:
@@ -306,6 +307,8 @@ private:
     std::unordered_map<const void*, Awaiting> awaiting_;
     std::unordered_map<const void*, ClipMark> clipMarks_;
     std::unordered_map<const void*, WaitMark> waitMarks_;
+    // Objects made ready by prefetch(), with the cache's loss count when last asked for.
+    std::unordered_map<const void*, WaitMark> preparedMarks_;
     bool askingWaiting_ = false;  // prefetchWaiting is asking
     Matrix lastToDevice_;
     std::uint64_t lastRevision_ = 0;
