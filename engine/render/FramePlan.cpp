@@ -148,14 +148,10 @@ bool FramePlan::addLeaf(const DisplayObject& obj, const Rectangle& deviceBox, st
 }
 
 void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, const ColorTransform& parentCt) {
-    if (obj.isMask()) return;
+    if (!obj.visible() || obj.isMask()) return;
     const Matrix m = obj.localMatrix().then(parentToDevice);
     const double det = m.determinant();
     if (det == 0 || !std::isfinite(det)) return;
-    if (!obj.visible()) {
-        waiting_.push_back({&obj, m});
-        return;
-    }
 
     // Filtered and masked objects are composited whole: one leaf each.
     auto unit = [&](const ColorTransform& ct, const std::function<Rectangle()>& bounds) {
@@ -174,10 +170,7 @@ void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, co
     if (!obj.filters().empty()) {
         ColorTransform outer = parentCt;
         outer.alphaMultiplier *= clamp01(obj.alpha());
-        if (invisible(outer)) {
-            waiting_.push_back({&obj, m});
-            return;
-        }
+        if (invisible(outer)) return;
         unit(outer, [&] {
             Rectangle b = obj.boundsThrough(m);
             if (b.isEmpty()) return b;
@@ -189,10 +182,7 @@ void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, co
     ColorTransform own = obj.colorTransform();
     own.alphaMultiplier *= clamp01(obj.alpha());
     const ColorTransform ct = parentCt.concat(own);
-    if (invisible(ct)) {
-        waiting_.push_back({&obj, m});
-        return;
-    }
+    if (invisible(ct)) return;
     if (obj.mask()) {
         unit(ct, [&] { return obj.boundsThrough(m); });
         return;

@@ -64,9 +64,10 @@ public:
     // Whether a leaf the frame shows hides the whole device (the background never shows).
     bool coversDevice() const { return coversDevice_; }
 
-    // What is on the stage and draws nothing this frame, but may show soon: pictures and
-    // composited objects wholly off the device, and hidden or fully transparent subtrees (their
-    // top object only), each with the matrix it would be drawn through.
+    // What is on the stage and shown but draws nothing this frame, since it lies wholly off the
+    // device (a tray waiting to slide in): pictures and composited objects, each with the matrix
+    // it is drawn through. Hidden and fully transparent objects are left out: what may never
+    // show must not fill the picture cache.
     struct Waiting {
         const DisplayObject* obj;
         Matrix toDevice;

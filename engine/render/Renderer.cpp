@@ -556,8 +556,8 @@ void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m) {
 }
 
 void Renderer::prefetchWaiting(const FramePlan& plan) {
-    // Off the device, hidden or transparent now, but a slide, a show or a fade away from the
-    // frame: its pictures are made while it waits, so the frame it shows in draws no SVG. Asked
+    // Off the device now, but a slide away from the frame: its pictures are made while it
+    // waits, so the frame it slides in on draws no SVG. Asked
     // again only when its scale changes or the cache let something go (it may have been one of
     // them, or there is room now for one that did not fit); one whose scale is moving is left
     // to the steps it will be drawn from.

@@ -8,6 +8,8 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "engine/display/DisplayObjectContainer.h"
 #include "engine/display/Picture.h"
@@ -31,7 +33,7 @@ void eachPicture(const engine::DisplayObject& o, const std::function<void(const 
 TEST(MadeAhead, ThePatternTrayOffTheStageIsReadyBeforeItSlidesIn) {
     Render::pictures().clear();  // what tests before left in the cache is no part of this
     drivers::Decoration d;
-    drivers::WindowFrames frames(d.game.host(), true);
+    drivers::WindowFrames frames(d.game.host(), true);  // window frames, only what changed
     ASSERT_TRUE(d.openMachine());
     d.assemble();
     auto tray = d.machine()->getChildByName("panel2");
@@ -39,19 +41,21 @@ TEST(MadeAhead, ThePatternTrayOffTheStageIsReadyBeforeItSlidesIn) {
     ASSERT_LE(tray->getBounds(nullptr).right(), 0) << "the tray waits off the stage";
     d.game.advance(200);
     Render::pictures().settle();
-    int pictures = 0;
-    eachPicture(*tray, [&](const engine::Picture& pic) {
-        ++pictures;
+    // Each of its pictures, and the raster made ahead for it.
+    std::vector<std::pair<const engine::Picture*, const engine::PictureCache::Raster*>> made;
+    auto rasterOf = [](const engine::Picture& pic) {
         const engine::Matrix m = pic.concatenatedMatrix();
-        EXPECT_TRUE(Render::pictures().cachedExact(pic.file().string(), std::hypot(m.a, m.b), std::hypot(m.c, m.d)))
-            << pic.file();
+        return Render::pictures().cachedExact(pic.file().string(), std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+    };
+    eachPicture(*tray, [&](const engine::Picture& pic) {
+        made.emplace_back(&pic, rasterOf(pic));
+        EXPECT_TRUE(made.back().second) << pic.file();
     });
-    EXPECT_GT(pictures, 10);
+    EXPECT_GT(made.size(), 10u);
     // The player picks a colour: the tray slides in drawn from what was made ahead.
-    frames.restart();
     d.pickSwatch(1, 3);
     EXPECT_GT(tray->getBounds(nullptr).x, 0) << "the tray is in";
-    EXPECT_EQ(frames.madeHere(), 0);
+    for (const auto& [pic, raster] : made) EXPECT_EQ(rasterOf(*pic), raster) << pic->file() << " made again";
 }
 
 TEST(MadeAhead, ThePauseOverlayOpensOverTheScreenWithoutDrawingItAgain) {

@@ -148,10 +148,9 @@ struct WaitingCase {
 
 TEST_F(PictureRest, APictureWaitingToShowIsMadeAheadAndShowsWithoutADrawOnTheSpot) {
     const WaitingCase cases[] = {
-        {"off the stage", [](Picture& p, Sprite&, bool on) { p.setX(on ? 20 : -300); }},
-        {"hidden", [](Picture& p, Sprite&, bool on) { p.setVisible(on); }},
-        {"fully transparent", [](Picture& p, Sprite&, bool on) { p.setAlpha(on ? 1 : 0); }},
-        {"in a hidden sprite", [](Picture&, Sprite& s, bool on) { s.setVisible(on); }},
+        {"left of the stage", [](Picture& p, Sprite&, bool on) { p.setX(on ? 20 : -300); }},
+        {"below the stage", [](Picture& p, Sprite&, bool on) { p.setY(on ? 10 : 400); }},
+        {"in a sprite off the stage", [](Picture&, Sprite& s, bool on) { s.setX(on ? 0 : 500); }},
     };
     for (const WaitingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -179,15 +178,17 @@ TEST_F(PictureRest, APictureWaitingToShowIsMadeAheadAndShowsWithoutADrawOnTheSpo
 }
 
 TEST_F(PictureRest, AWaitingPictureIsAskedForAgainOnceTheCacheLetsItsRasterGo) {
-    // What waits: the picture itself off the stage, or a hidden clip showing it on a later frame.
+    // What waits: the picture itself off the stage, or a clip made ready off the stage that
+    // shows it on a later frame.
     struct Waiting {
         const char* what;
         std::function<std::shared_ptr<DisplayObject>(const std::string&)> make;
+        bool onStage;
     };
     const Waiting waiting[] = {
         {"a picture off the stage",
-         [](const std::string& path) -> std::shared_ptr<DisplayObject> { return pictureAt(path, -300); }},
-        {"a hidden clip's later frame", [](const std::string& path) -> std::shared_ptr<DisplayObject> {
+         [](const std::string& path) -> std::shared_ptr<DisplayObject> { return pictureAt(path, -300); }, true},
+        {"a clip made ready off the stage", [](const std::string& path) -> std::shared_ptr<DisplayObject> {
             auto def = std::make_shared<ClipDefinition>();
             def->totalFrames = 2;
             Placement p;
@@ -199,9 +200,8 @@ TEST_F(PictureRest, AWaitingPictureIsAskedForAgainOnceTheCacheLetsItsRasterGo) {
             auto clip = std::make_shared<MovieClip>();
             clip->setDefinition(def);
             clip->stop();
-            clip->setVisible(false);
             return clip;
-        }},
+        }, false},
     };
     for (const Waiting& w : waiting) {
         SCOPED_TRACE(w.what);
@@ -209,7 +209,11 @@ TEST_F(PictureRest, AWaitingPictureIsAskedForAgainOnceTheCacheLetsItsRasterGo) {
         auto shown = Picture::load(path_);
         ASSERT_TRUE(shown);
         small.stage->addChild(shown);
-        small.stage->addChild(w.make(path_));
+        auto waits = w.make(path_);
+        if (w.onStage)
+            small.stage->addChild(waits);
+        else
+            small.renderer.prefetch(*waits);
         small.frame();
         small.cache.settle();
         ASSERT_TRUE(small.cache.cachedExact(path_, 0.8));
