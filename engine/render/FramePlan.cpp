@@ -148,14 +148,10 @@ bool FramePlan::addLeaf(const DisplayObject& obj, const Rectangle& deviceBox, st
 }
 
 void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, const ColorTransform& parentCt) {
-    if (obj.isMask()) return;
+    if (!obj.visible() || obj.isMask()) return;
     const Matrix m = obj.localMatrix().then(parentToDevice);
     const double det = m.determinant();
     if (det == 0 || !std::isfinite(det)) return;
-    if (!obj.visible()) {
-        waiting_.push_back({&obj, m});
-        return;
-    }
 
     // Filtered and masked objects are composited whole: one leaf each.
     auto unit = [&](const ColorTransform& ct, const std::function<Rectangle()>& bounds) {
@@ -176,10 +172,7 @@ void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, co
     if (!obj.filters().empty()) {
         ColorTransform outer = parentCt;
         outer.alphaMultiplier *= clamp01(obj.alpha());
-        if (invisible(outer)) {
-            waiting_.push_back({&obj, m});
-            return;
-        }
+        if (invisible(outer)) return;
         unit(outer, [&] {
             Rectangle b = obj.boundsThrough(m);
             if (b.isEmpty()) return b;
@@ -191,10 +184,7 @@ void FramePlan::visit(const DisplayObject& obj, const Matrix& parentToDevice, co
     ColorTransform own = obj.colorTransform();
     own.alphaMultiplier *= clamp01(obj.alpha());
     const ColorTransform ct = parentCt.concat(own);
-    if (invisible(ct)) {
-        waiting_.push_back({&obj, m});
-        return;
-    }
+    if (invisible(ct)) return;
     if (obj.mask()) {
         unit(ct, [&] { return obj.boundsThrough(m); });
         return;
@@ -270,6 +260,28 @@ void FramePlan::mergeBoxes(std::vector<Box>& boxes, std::size_t maxBoxes) {
         boxes[bi] = boxes[bi].unite(boxes[bj]);
         boxes.erase(boxes.begin() + static_cast<long>(bj));
     }
+}
+
+std::size_t FramePlan::addedOnTop(const FramePlan& previous) const {
+    const std::size_t n = previous.leaves_.size();
+    if (previous.width_ != width_ || previous.height_ != height_ || leaves_.size() <= n) return 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Leaf& now = leaves_[i];
+        const Leaf& was = previous.leaves_[i];
+        if (now.obj != was.obj || now.signature != was.signature || now.box.x0 != was.box.x0 ||
+            now.box.y0 != was.box.y0 || now.box.x1 != was.box.x1 || now.box.y1 != was.box.y1)
+            return 0;
+        // One hidden before and shown now was never drawn into the last frame.
+        if (was.hidden && !now.hidden) return 0;
+    }
+    return leaves_.size() - n;
+}
+
+std::vector<FramePlan::Box> FramePlan::shownBoxesFrom(std::size_t first) const {
+    std::vector<Box> boxes;
+    for (std::size_t i = first; i < leaves_.size(); ++i)
+        if (!leaves_[i].hidden) boxes.push_back(leaves_[i].box);
+    return boxes;
 }
 
 std::vector<FramePlan::Box> FramePlan::changedSince(const FramePlan& previous, std::size_t maxBoxes, bool& whole,

@@ -68,9 +68,10 @@ public:
     // The leaf drawn over all the others, null when the frame shows none.
     const DisplayObject* topLeaf() const { return leaves_.empty() ? nullptr : leaves_.back().obj; }
 
-    // What is on the stage and draws nothing this frame, but may show soon: pictures and
-    // composited objects wholly off the device, and hidden or fully transparent subtrees (their
-    // top object only), each with the matrix it would be drawn through.
+    // What is on the stage and shown but draws nothing this frame, since it lies wholly off the
+    // device (a tray waiting to slide in): pictures and composited objects, each with the matrix
+    // it is drawn through. Hidden and fully transparent objects are left out: what may never
+    // show must not fill the picture cache.
     struct Waiting {
         const DisplayObject* obj;
         Matrix toDevice;
@@ -82,6 +83,18 @@ public:
     // or the areas cover most of the device). The leaf `ignore` counts in neither frame.
     std::vector<Box> changedSince(const FramePlan& previous, std::size_t maxBoxes, bool& whole,
                                   const DisplayObject* ignore = nullptr) const;
+    // When this plan is `previous`'s with leaves added after all of them (its leaves the same,
+    // in the same places, shown as they were or newly hidden under an added opaque leaf): how
+    // many were added. Drawing just those over `previous`'s frame gives this plan's frame.
+    // 0 otherwise.
+    std::size_t addedOnTop(const FramePlan& previous) const;
+    // Whether `obj` is one of the first `count` leaves.
+    bool leafBefore(const DisplayObject* obj, std::size_t count) const {
+        auto it = index_.find(obj);
+        return it != index_.end() && it->second < count;
+    }
+    // The device boxes of the leaves from `first` on that the frame shows.
+    std::vector<Box> shownBoxesFrom(std::size_t first) const;
     // Merges `boxes`, the pair whose union grows least first (overlapping pairs always), until
     // at most `maxBoxes` are left.
     static void mergeBoxes(std::vector<Box>& boxes, std::size_t maxBoxes);

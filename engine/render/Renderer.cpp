@@ -240,8 +240,9 @@ cairo_status_t Renderer::drawStage(const Stage& stage, cairo_surface_t* target, 
     Rgba bg = tint(background, 1, {});
     filterArea_ = &device;
     activePlan_ = skipCovered_ ? &plan : nullptr;
-    // Under a leaf that hides the whole device the background never shows.
-    const bool backdrop = !(activePlan_ && plan.coversDevice());
+    // Under a leaf that hides the whole device the background never shows; leaves added on top
+    // are drawn over the last frame.
+    const bool backdrop = !(activePlan_ && (plan.coversDevice() || onTopFrom_));
     auto pass = [&] {
         if (backdrop) {
             cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
@@ -332,7 +333,16 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     underValid_ = false;
     bool whole = !sameTarget;
     std::vector<FramePlan::Box> areas;
-    if (!whole) areas = planned_.changedSince(drawnPlan_, kMaxAreas, whole, lifted);
+    // Only leaves added over everything the last frame drew (an overlay opening): they alone are
+    // drawn, over the last frame's pixels, however much of the device they cover.
+    const std::size_t onTop =
+        !whole && !lifted && skipCovered_ && due.empty() ? planned_.addedOnTop(drawnPlan_) : 0;
+    if (onTop) {
+        areas = planned_.shownBoxesFrom(planned_.leafCount() - onTop);
+        FramePlan::mergeBoxes(areas, kMaxAreas);
+    } else if (!whole) {
+        areas = planned_.changedSince(drawnPlan_, kMaxAreas, whole, lifted);
+    }
     if (!whole && !due.empty()) {
         // Pictures that came to rest are drawn again with their exact rasters.
         areas.insert(areas.end(), due.begin(), due.end());
@@ -349,8 +359,10 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
     if (lifted && !whole) drawn.assign(1, FramePlan::Box{0, 0, w, h});  // all of it shows anew
     lastFrameStatus_ = lifted && !whole ? copyUnder(target) : CAIRO_STATUS_SUCCESS;
     under_.reset();
+    onTopFrom_ = onTop ? planned_.leafCount() - onTop : 0;
     if (lastFrameStatus_ == CAIRO_STATUS_SUCCESS && (whole || !areas.empty()))
         lastFrameStatus_ = drawStage(stage, target, background, toDevice, planned_, whole ? nullptr : &areas);
+    onTopFrom_ = 0;
     return finish(whole ? nullptr : &drawn);
 }
 
@@ -604,7 +616,9 @@ void Renderer::collectGarbage() { collect(true); }
 
 void Renderer::collect(bool returnPages) {
     // What is off the stage is made again if it comes back, as a screen coming back is.
-    std::erase_if(texts_, [](const auto& kv) { return kv.second.owner.unused(); });
+    std::erase_if(texts_, [](const auto& kv) {
+        return kv.second.owner.unused() && !(kv.second.ahead && kv.second.owner.alive());
+    });
     std::erase_if(filtered_, [](const auto& kv) { return kv.second.owner.unused(); });
     std::erase_if(vectors_, [](const auto& kv) { return kv.second.owner.unused(); });
     std::erase_if(pictureEntries_, [](const auto& kv) { return kv.second.owner.unused(); });
@@ -699,22 +713,34 @@ void Renderer::drawContent(cairo_t* cr, const DisplayObject& obj, const Matrix& 
 // --- pictures asked for ahead of need ---------------------------------------------------
 
 void Renderer::prefetch(const DisplayObject& obj, bool soon) {
-    prefetchTree(obj, obj.concatenatedMatrix().then(lastToDevice_), soon);
+    prefetchTree(obj, obj.concatenatedMatrix().then(lastToDevice_), soon, true);
+    // Off the stage, it is asked for again whenever the cache lets rasters go (see prefetchWaiting).
+    WaitMark& mark = preparedMarks_[&obj];
+    mark.owner.set(obj);
+    mark.losses = pictures_.lossCount();
 }
 
-void Renderer::prefetchTree(const DisplayObject& obj, const Matrix& m, bool soon) {
+void Renderer::prefetchTree(const DisplayObject& obj, const Matrix& m, bool soon, bool texts) {
     if (auto* pic = dynamic_cast<const Picture*>(&obj)) {
         // A picture's box is its intrinsic box: no need to read the file here.
         prefetchThrough(pictures_, pic->file().string(), m, true, soon);
         return;
     }
+    if (auto* field = dynamic_cast<const TextField*>(&obj)) {
+        if (!texts || field->text().empty()) return;
+        TextEntry& e = textEntry(*field);
+        e.shaped->numLines();  // laid out now
+        e.ahead = e.ahead || !obj.stageRaw();
+        return;
+    }
     if (auto* button = dynamic_cast<const SimpleButton*>(&obj)) {
-        if (auto state = button->currentStateObject()) prefetchTree(*state, state->localMatrix().then(m), soon);
+        if (auto state = button->currentStateObject()) prefetchTree(*state, state->localMatrix().then(m), soon, texts);
         return;
     }
     if (auto* clip = dynamic_cast<const MovieClip*>(&obj)) prefetchFrames(*clip, m, true, soon);
     if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj))
-        for (const auto& child : container->children()) prefetchTree(*child, child->localMatrix().then(m), soon);
+        for (const auto& child : container->children())
+            prefetchTree(*child, child->localMatrix().then(m), soon, texts);
 }
 
 void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m, bool asked, bool soon) {
@@ -758,8 +784,8 @@ void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m, bool asked
 }
 
 void Renderer::prefetchWaiting(const FramePlan& plan) {
-    // Off the device, hidden or transparent now, but a slide, a show or a fade away from the
-    // frame: its pictures are made while it waits, so the frame it shows in draws no SVG. Asked
+    // Off the device now, but a slide away from the frame: its pictures are made while it
+    // waits, so the frame it slides in on draws no SVG. Asked
     // again only when its scale changes or the cache let something go (it may have been one of
     // them, or there is room now for one that did not fit); one whose scale is moving is left
     // to the steps it will be drawn from.
@@ -774,7 +800,23 @@ void Renderer::prefetchWaiting(const FramePlan& plan) {
         mark.scale = scale;
         mark.scaleY = scaleY;
         mark.losses = losses;
+        // Its clips' frames too, though asked for before (prefetchTree asks them all): what was
+        // made may be what went.
         prefetchTree(*w.obj, w.toDevice, false);
+    }
+    // What was made ready off the stage (an overlay) waits too.
+    for (auto it = preparedMarks_.begin(); it != preparedMarks_.end();) {
+        WaitMark& mark = it->second;
+        if (!mark.owner.alive()) {
+            it = preparedMarks_.erase(it);
+            continue;
+        }
+        const DisplayObject& obj = *mark.owner.object;
+        if (mark.losses != losses && !obj.stageRaw()) {
+            mark.losses = losses;
+            prefetchTree(obj, obj.concatenatedMatrix().then(lastToDevice_), false);
+        }
+        ++it;
     }
 }
 
@@ -1396,14 +1438,27 @@ void Renderer::drawText(cairo_t* cr, const TextField& field, const Matrix& m, co
     }
     if (field.text().empty()) return;
 
+    TextEntry& e = textEntry(field);
+    cairo_save(cr);
+    // A field shows only what lies across its box; above and below it keeps some room,
+    // since marks of Thai, Devanagari or Arabic can reach past the line's box.
+    cairo_rectangle(cr, 0, -h, w, 3 * h);
+    cairo_clip(cr);
+    cairo_translate(cr, TextField::kGutter, TextField::kGutter);
+    e.shaped->draw(cr, ct);
+    cairo_restore(cr);
+}
+
+Renderer::TextEntry& Renderer::textEntry(const TextField& field) {
     TextEntry& e = texts_[&field];
     if (!e.shaped || !e.owner.is(field)) {
         e.shaped = std::make_unique<ShapedText>();
         e.owner.set(field);
         e.revision = e.generation = 0;
+        e.ahead = false;
     }
     if (e.revision != field.layoutRevision() || e.generation != TextMeasurer::generation()) {
-        const double inner = std::max(0.0, w - 2 * TextField::kGutter);
+        const double inner = std::max(0.0, field.boxWidth() - 2 * TextField::kGutter);
         const std::vector<TextRun>* runs = &field.runs();
         std::vector<TextRun> fallback;
         if (runs->empty()) {
@@ -1414,15 +1469,9 @@ void Renderer::drawText(cairo_t* cr, const TextField& field, const Matrix& m, co
         PangoTextMeasurer::configure(*e.shaped, request, inner);
         e.revision = field.layoutRevision();
         e.generation = TextMeasurer::generation();
+        ++textLayouts_;
     }
-    cairo_save(cr);
-    // A field shows only what lies across its box; above and below it keeps some room,
-    // since marks of Thai, Devanagari or Arabic can reach past the line's box.
-    cairo_rectangle(cr, 0, -h, w, 3 * h);
-    cairo_clip(cr);
-    cairo_translate(cr, TextField::kGutter, TextField::kGutter);
-    e.shaped->draw(cr, ct);
-    cairo_restore(cr);
+    return e;
 }
 
 // --- vector drawing -------------------------------------------------------------------

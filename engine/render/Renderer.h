@@ -89,6 +89,8 @@ public:
     std::uint64_t gradientBuilds() const { return gradientBuilds_; }
     // How many masked results were composited to be kept.
     std::uint64_t maskComposites() const { return maskComposites_; }
+    // How many times a text field's text was laid out.
+    std::uint64_t textLayouts() const { return textLayouts_; }
     // Drops cache entries whose objects are gone or off every stage, lets go of parsed pictures
     // with no raster kept, and hands freed memory back to the system. Stage frames collect now
     // and then (keeping freed memory), and after a large removal from the stage (a screen leaving).
@@ -111,7 +113,10 @@ public:
     // counts as a child of the stage. Clips drawn in stage frames get this for their frames.
     // Asked again, it asks again for what the cache has let go since. With `soon` (it shows
     // within a few frames), what it shows first (its clips' spans within kFramesAhead of their
-    // frames) goes before anything asked for in case.
+    // frames) goes before anything asked for in case. The layouts of its text fields are made
+    // here and now (loading their fonts), and kept for as long as the fields live, on the stage
+    // or off it (it is to show again). While it stays off the stage its rasters are asked for
+    // again whenever the cache lets rasters go.
     void prefetch(const DisplayObject& obj, bool soon = false);
     // A clip seen moving from frame to frame has the pictures of the spans beginning within
     // this many frames ahead of it made first.
@@ -138,11 +143,14 @@ private:
         bool is(const DisplayObject& obj) const;
         // Gone, or alive off every stage (a screen that left, held by someone): nothing of it shows.
         bool unused() const;
+        // Not gone (alive on a stage or off every stage).
+        bool alive() const { return !shared || !weak.expired(); }
     };
     struct TextEntry {
         Owner owner;
         std::unique_ptr<ShapedText> shaped;
         std::uint64_t revision = 0, generation = 0;
+        bool ahead = false;  // laid out by prefetch() off the stage: kept off the stage too
     };
     struct BitmapEntry {
         std::weak_ptr<BitmapData> owner;
@@ -256,6 +264,8 @@ private:
     void drawBitmap(cairo_t* cr, const Bitmap& bmp, const Matrix& m, const ColorTransform& ct);
     void drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, const ColorTransform& ct);
     void drawText(cairo_t* cr, const TextField& field, const Matrix& m, const ColorTransform& ct);
+    // The field's kept layout, laid out again when its text, styles or fonts changed.
+    TextEntry& textEntry(const TextField& field);
     // Paints a surface whose pixel space maps to the device through `m`, tinted by `ct`.
     void paintSurface(cairo_t* cr, cairo_surface_t* surface, const Matrix& m, const ColorTransform& ct,
                       cairo_filter_t filter, const void* tintKey, std::uint64_t revision, SharedSurface keep = {},
@@ -269,7 +279,9 @@ private:
     bool culled(cairo_t* cr, const Rectangle& local, const Matrix& m) const;
     // Whether the scale `obj` is drawn at has been still long enough for exact rasters.
     static bool atRest(const DisplayObject& obj);
-    void prefetchTree(const DisplayObject& obj, const Matrix& m, bool soon);
+    // `soon` as for prefetch(); with `texts`, the text fields' layouts are made too (here, not
+    // by the worker).
+    void prefetchTree(const DisplayObject& obj, const Matrix& m, bool soon, bool texts = false);
     // Asked for by prefetch(), every frame's pictures are asked for even when they were at this
     // scale; `soon` as there.
     void prefetchFrames(const MovieClip& clip, const Matrix& m, bool asked = false, bool soon = false);
@@ -312,7 +324,9 @@ private:
                                   const Matrix& m);
     // `toDevice` put at whole pixels when it only moves the raster (`whole` says so).
     static Matrix snapped(const Matrix& toDevice, bool& whole);
-    bool skipped(const DisplayObject& leaf) const { return activePlan_ && activePlan_->hidden(&leaf); }
+    bool skipped(const DisplayObject& leaf) const {
+        return activePlan_ && (activePlan_->hidden(&leaf) || (onTopFrom_ && activePlan_->leafBefore(&leaf, onTopFrom_)));
+    }
     // After a stage frame: collects now and then, and after a large removal from the stage.
     void collectAfterFrame(const Stage& stage);
     // collectGarbage, handing freed pages back to the system or not.
@@ -338,6 +352,8 @@ private:
     std::vector<SoonAsk> soonAsks_;
     bool deferSoon_ = false;
     void askSoon();
+    // Objects made ready by prefetch(), with the cache's loss count when last asked for.
+    std::unordered_map<const void*, WaitMark> preparedMarks_;
     Matrix lastToDevice_;
     std::uint64_t lastRevision_ = 0;
     cairo_surface_t* lastTarget_ = nullptr;
@@ -351,6 +367,8 @@ private:
     FramePlan::CoverTest coverTest_;
     FramePlan planned_, drawnPlan_;  // this frame's and the last drawn frame's
     const FramePlan* activePlan_ = nullptr;
+    // While a frame draws only the leaves added on top of the last frame's: the first of them.
+    std::size_t onTopFrom_ = 0;
     // While drawing a stage frame in parts: the whole device, which filtered results are made for.
     const Rectangle* filterArea_ = nullptr;
     FramePlan::Box lastArea_;
@@ -375,7 +393,7 @@ private:
     std::unordered_map<const void*, MaskEntry> masks_;
     std::unordered_map<const void*, GradientEntry> gradients_;
     std::unordered_map<const void*, PlacedEntry> placed_;
-    std::uint64_t vectorRenders_ = 0, maskComposites_ = 0, gradientBuilds_ = 0;
+    std::uint64_t vectorRenders_ = 0, maskComposites_ = 0, gradientBuilds_ = 0, textLayouts_ = 0;
     // The drawing drawLive is drawing, for the patterns it keeps.
     const DisplayObject* liveOwner_ = nullptr;
     const Graphics* liveGraphics_ = nullptr;

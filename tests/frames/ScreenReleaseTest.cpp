@@ -29,6 +29,7 @@ class ScreenRelease : public ::testing::Test {
 protected:
     void SetUp() override {
         Render::init(GameHarness::assetRoot().string());
+        Render::renderer().collectGarbage();  // what tests before drew (and let go) is no part of this
         ASSERT_TRUE(game.toStartScreen());
     }
 

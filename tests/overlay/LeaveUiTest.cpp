@@ -18,7 +18,30 @@ namespace {
 
 using engine::Value;
 
-class LeaveUiTest : public OverlayFixture {};
+class LeaveUiTest : public OverlayFixture {
+protected:
+    // A stage frame drawn whole, as after a screen change.
+    void drawFrame() {
+        engine::Render::renderer().renderStage(static_cast<const engine::Stage&>(game->stage()), frame_.get());
+    }
+    // Whether the resume panel's raster, at the size the overlay draws it, is made.
+    static bool panelMade() {
+        engine::Render::pictures().settle();
+        const std::string panel = (GameHarness::assetRoot() / "pictures/overlay/resume_panel.svg").string();
+        return engine::Render::pictures().cachedExact(panel, 1.52, 1.51875) != nullptr;
+    }
+    // Pauses, and gives how many rasters the overlay's first frame made.
+    std::uint64_t rastersPausing() {
+        const auto renders = engine::Render::pictures().renderCount();
+        focus(false);
+        EXPECT_TRUE(overlayShown());
+        drawFrame();
+        return engine::Render::pictures().renderCount() - renders;
+    }
+
+private:
+    engine::SurfacePtr frame_ = engine::makeImageSurface(1280, 768);
+};
 
 // --- geometry ------------------------------------------------------------------------------
 
@@ -113,18 +136,37 @@ INSTANTIATE_TEST_SUITE_P(Flags, Deactivation,
 
 TEST_F(LeaveUiTest, ItsPicturesAreMadeAheadSoPausingRastersNothing) {
     toStartScreen();
-    auto& pictures = engine::Render::pictures();
-    engine::SurfacePtr frame = engine::makeImageSurface(1280, 768);
-    auto& stage = static_cast<const engine::Stage&>(game->stage());
-    engine::Render::renderer().renderStage(stage, frame.get());
-    pictures.settle();
-    const std::string panel = (GameHarness::assetRoot() / "pictures/overlay/resume_panel.svg").string();
-    EXPECT_TRUE(pictures.cachedExact(panel, 1.52, 1.51875)) << "made when the start screen came";
-    const auto renders = pictures.renderCount();
-    focus(false);
-    ASSERT_TRUE(overlayShown());
-    engine::Render::renderer().renderStage(stage, frame.get());
-    EXPECT_EQ(pictures.renderCount(), renders) << "the overlay's first frame made no raster";
+    drawFrame();
+    EXPECT_TRUE(panelMade()) << "made when the start screen came";
+    EXPECT_EQ(rastersPausing(), 0u) << "the overlay's first frame made no raster";
+}
+
+TEST_F(LeaveUiTest, ItsPicturesAreMadeAgainWhileItWaitsOnceTheCacheLetsThemGo) {
+    toStartScreen();
+    drawFrame();
+    ASSERT_TRUE(panelMade());
+    // The screen beneath fills the cache and its rasters go: the next frame asks for them again.
+    engine::Render::pictures().clear();
+    drawFrame();
+    EXPECT_TRUE(panelMade());
+    EXPECT_EQ(rastersPausing(), 0u) << "the overlay's first frame made no raster";
+}
+
+TEST_F(LeaveUiTest, ItsTextsAreLaidOutAheadSoPausingLaysOutNone) {
+    toStartScreen();
+    auto& renderer = engine::Render::renderer();
+    drawFrame();
+    renderer.collectGarbage();  // what was laid out ahead stays while the overlay is off the stage
+    const auto layouts = renderer.textLayouts();
+    rastersPausing();
+    EXPECT_EQ(renderer.textLayouts(), layouts) << "the overlay's first frame laid out no text";
+    // Closed and opened again on the same screen: still none.
+    focus(true);
+    ASSERT_TRUE(game->click("stage.leaveui.resume_ui"));
+    drawFrame();
+    renderer.collectGarbage();
+    rastersPausing();
+    EXPECT_EQ(renderer.textLayouts(), layouts) << "nor the second pause's";
 }
 
 TEST_F(LeaveUiTest, ActivationLeavesThePanelAndATapClosesItAndTurnsSoundOn) {

@@ -160,10 +160,9 @@ struct WaitingCase {
 
 TEST_F(PictureRest, APictureWaitingToShowIsMadeAheadAndShowsWithoutADrawOnTheSpot) {
     const WaitingCase cases[] = {
-        {"off the stage", [](Picture& p, Sprite&, bool on) { p.setX(on ? 20 : -300); }},
-        {"hidden", [](Picture& p, Sprite&, bool on) { p.setVisible(on); }},
-        {"fully transparent", [](Picture& p, Sprite&, bool on) { p.setAlpha(on ? 1 : 0); }},
-        {"in a hidden sprite", [](Picture&, Sprite& s, bool on) { s.setVisible(on); }},
+        {"left of the stage", [](Picture& p, Sprite&, bool on) { p.setX(on ? 20 : -300); }},
+        {"below the stage", [](Picture& p, Sprite&, bool on) { p.setY(on ? 10 : 400); }},
+        {"in a sprite off the stage", [](Picture&, Sprite& s, bool on) { s.setX(on ? 0 : 500); }},
     };
     for (const WaitingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -191,22 +190,105 @@ TEST_F(PictureRest, APictureWaitingToShowIsMadeAheadAndShowsWithoutADrawOnTheSpo
 }
 
 TEST_F(PictureRest, AWaitingPictureIsAskedForAgainOnceTheCacheLetsItsRasterGo) {
-    SmallStage small;
-    auto shown = Picture::load(path_), waiting = pictureAt(path_, -300);
-    ASSERT_TRUE(shown && waiting);
-    small.stage->addChild(shown);
-    small.stage->addChild(waiting);
-    small.frame();
-    small.cache.settle();
-    ASSERT_TRUE(small.cache.cachedExact(path_, 0.8));
-    // Something else changes: what was asked for is there, nothing is asked again.
-    shown->setX(5);
-    small.frame();
-    EXPECT_FALSE(small.cache.pending(path_, 0.8, true));
-    small.cache.clear();
-    shown->setX(10);
-    small.frame();
-    EXPECT_TRUE(small.cache.pending(path_, 0.8, true));
+    // What waits: the picture itself off the stage, or a clip made ready off the stage that
+    // shows it on a later frame.
+    struct Waiting {
+        const char* what;
+        std::function<std::shared_ptr<DisplayObject>(const std::string&)> make;
+        bool onStage;
+    };
+    const Waiting waiting[] = {
+        {"a picture off the stage",
+         [](const std::string& path) -> std::shared_ptr<DisplayObject> { return pictureAt(path, -300); }, true},
+        {"a clip made ready off the stage", [](const std::string& path) -> std::shared_ptr<DisplayObject> {
+            auto def = std::make_shared<ClipDefinition>();
+            def->totalFrames = 2;
+            Placement p;
+            p.content.kind = PlacedContent::Kind::Picture;
+            p.content.picture = path;
+            p.scaleX = p.scaleY = 0.8;
+            p.firstFrame = p.lastFrame = 2;
+            def->placements.push_back(p);
+            auto clip = std::make_shared<MovieClip>();
+            clip->setDefinition(def);
+            clip->stop();
+            return clip;
+        }, false},
+    };
+    for (const Waiting& w : waiting) {
+        SCOPED_TRACE(w.what);
+        SmallStage small;
+        auto shown = Picture::load(path_);
+        ASSERT_TRUE(shown);
+        small.stage->addChild(shown);
+        auto waits = w.make(path_);
+        if (w.onStage)
+            small.stage->addChild(waits);
+        else
+            small.renderer.prefetch(*waits);
+        small.frame();
+        small.cache.settle();
+        ASSERT_TRUE(small.cache.cachedExact(path_, 0.8));
+        // Something else changes: what was asked for is there, nothing is asked again.
+        shown->setX(5);
+        small.frame();
+        EXPECT_FALSE(small.cache.pending(path_, 0.8, true));
+        small.cache.clear();
+        shown->setX(10);
+        small.frame();
+        EXPECT_TRUE(small.cache.pending(path_, 0.8, true));
+    }
+}
+
+// What is added over a frame, and whether the frame beneath it changes too.
+struct OnTopCase {
+    const char* what;
+    std::function<void(SmallStage&, Picture& beneath, std::shared_ptr<DisplayObject> added)> add;
+    bool beneathDrawnAgain;
+};
+
+std::shared_ptr<DisplayObject> sheet(double alpha) {
+    auto s = std::make_shared<Sprite>();
+    s->graphics().beginFill(0x336699, alpha);
+    s->graphics().drawRect(10, 5, 180, 110);
+    s->graphics().endFill();
+    return s;
+}
+
+TEST_F(PictureRest, LeavesAddedOverTheLastFrameAreDrawnAloneOverIt) {
+    const OnTopCase cases[] = {
+        {"a sheet over everything", [](SmallStage& s, Picture&, auto added) { s.stage->addChild(added); }, false},
+        {"an opaque sheet hiding what is beneath",
+         [](SmallStage& s, Picture&, auto) { s.stage->addChild(sheet(1)); }, false},
+        {"a sheet while the picture beneath moves",
+         [](SmallStage& s, Picture& p, auto added) {
+             s.stage->addChild(added);
+             p.setX(25);
+         },
+         true},
+        {"a sheet put beneath", [](SmallStage& s, Picture&, auto added) { s.stage->addChildAt(added, 0); }, true},
+    };
+    for (const OnTopCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallStage small;
+        auto pic = Picture::load(path_);
+        ASSERT_TRUE(pic);
+        pic->setX(20);
+        pic->setY(10);
+        small.stage->addChild(pic);
+        small.frame();
+        // Drawing the picture again would have to rasterise it again.
+        small.cache.clear();
+        const auto renders = small.cache.renderCount();
+        c.add(small, *pic, sheet(0.5));
+        EXPECT_TRUE(small.frame());
+        EXPECT_EQ(small.cache.renderCount() - renders, c.beneathDrawnAgain ? 1u : 0u);
+        PictureCache freshCache;
+        Renderer fresh(freshCache);
+        SurfacePtr frame = makeImageSurface(200, 120);
+        fresh.renderStage(*small.stage, frame.get());
+        EXPECT_LE(worstDifference(small.window.get(), frame.get()), 1);
+    }
 }
 
 TEST_F(PictureRest, WhatWaitsUndrawnStaysForAnAskInCaseHoweverLongItWaited) {
