@@ -425,31 +425,30 @@ std::shared_ptr<PictureCache::Job> PictureCache::takeJob(const Key& key) {
 }
 
 void PictureCache::prefetch(const std::string& path, double scale, bool exact, bool urgent, double scaleY) {
+    ++asks_;
     const Key key = keyOf(path, scale, exact, scaleY);
     if (rasters_.count(key) || jobs_.count(key)) return;
-    std::string file;
-    Rectangle box;
-    if (auto it = documents_.find(path); it != documents_.end()) {
-        if (!it->second.readable) return;
-        box = it->second.box;
-        file = resolve(path);
-    } else {
-        // Not opened here yet: the worker reads it; the size is the first raster's guess.
-        file = resolve(path);
-        std::error_code ec;
-        if (!std::filesystem::is_regular_file(file, ec)) return;
-    }
     auto job = std::make_shared<Job>();
     job->key = key;
     job->path = path;
-    job->file = std::move(file);
     job->q = exact ? exactScale(scale) : stepScale(level(scale));
     job->qy = std::get<3>(key) != 0 ? exactScale(scaleY) : job->q;
     job->urgent = urgent;
-    if (!box.isEmpty()) {
-        const Size s = sizeFor(box, job->q, job->qy);
-        job->bytes = static_cast<std::size_t>(s.w) * s.h * 4;
-        if (!makeRoomForPrefetch(job->bytes, urgent)) return;
+    // The file is looked for only once a job is made: one refused for room (asked again each
+    // frame a covered picture is drawn around) touches no file system.
+    if (auto it = documents_.find(path); it != documents_.end()) {
+        if (!it->second.readable) return;
+        if (const Rectangle& box = it->second.box; !box.isEmpty()) {
+            const Size s = sizeFor(box, job->q, job->qy);
+            job->bytes = static_cast<std::size_t>(s.w) * s.h * 4;
+            if (!makeRoomForPrefetch(job->bytes, urgent)) return;
+        }
+        job->file = resolve(path);
+    } else {
+        // Not opened here yet: the worker reads it; the size is the first raster's guess.
+        job->file = resolve(path);
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(job->file, ec)) return;
     }
     if (!worker_) worker_ = std::make_unique<Worker>();
     jobs_.emplace(key, job);

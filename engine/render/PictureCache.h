@@ -132,6 +132,8 @@ public:
     std::size_t rasterCount() const { return rasters_.size(); }
     // How many SVG renders ran (tests check that drawing again does not render again).
     std::uint64_t renderCount() const { return renders_; }
+    // How many times prefetch() was called.
+    std::uint64_t askCount() const { return asks_; }
     // How many of them the worker ran.
     std::uint64_t prefetchCount() const { return prefetched_; }
     // Counts rasters let go, and rasters made ahead that found no room: while it stands still,
@@ -180,6 +182,7 @@ private:
     std::string root_, premadeRoot_;
     std::size_t budget_;
     std::size_t bytes_ = 0;
+    std::uint64_t asks_ = 0;
     std::uint64_t clock_ = 0, renders_ = 0, frame_ = 0, prefetched_ = 0, losses_ = 0;
     std::map<std::string, Document> documents_;
     std::map<std::string, Premade> premade_;

@@ -652,8 +652,11 @@ void Renderer::drawNode(cairo_t* cr, const DisplayObject& obj, const Matrix& par
     // Under an opaque leaf: left out whole, unless only a sprite's own drawing is covered.
     if (skipped(obj) && (!obj.filters().empty() || obj.mask() || !dynamic_cast<const DisplayObjectContainer*>(&obj))) {
         // What a cover hides now (a screen behind the fade) shows soon: its raster is made ahead.
-        if (auto* pic = dynamic_cast<const Picture*>(&obj); pic && obj.filters().empty() && !obj.mask())
-            prefetchThrough(pictures_, pic->file().string(), obj.localMatrix().then(parentToDevice), atRest(obj));
+        if (auto* pic = dynamic_cast<const Picture*>(&obj); pic && obj.filters().empty() && !obj.mask()) {
+            const Matrix m = obj.localMatrix().then(parentToDevice);
+            const bool still = atRest(obj);
+            if (askNow(obj, m, still)) prefetchThrough(pictures_, pic->file().string(), m, still);
+        }
         return;
     }
     // A container whose leaves all lie outside the area being drawn is not walked.
@@ -783,6 +786,20 @@ void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m, bool asked
     for (const Placement& p : def->placements) ask(p, false);
 }
 
+bool Renderer::askNow(const DisplayObject& obj, const Matrix& m, bool still) {
+    const ExactScales es = exactScales(m);
+    const double scale = still ? PictureCache::exactScale(es.x) : -PictureCache::quantize(scaleThrough(m));
+    const double scaleY = still && es.y != 0 ? PictureCache::exactScale(es.y) : 0;
+    const std::uint64_t losses = pictures_.lossCount();
+    WaitMark& mark = waitMarks_[&obj];
+    if (mark.owner.is(obj) && mark.scale == scale && mark.scaleY == scaleY && mark.losses == losses) return false;
+    mark.owner.set(obj);
+    mark.scale = scale;
+    mark.scaleY = scaleY;
+    mark.losses = losses;
+    return true;
+}
+
 void Renderer::prefetchWaiting(const FramePlan& plan) {
     // Off the device now, but a slide away from the frame: its pictures are made while it
     // waits, so the frame it slides in on draws no SVG. Asked
@@ -791,15 +808,7 @@ void Renderer::prefetchWaiting(const FramePlan& plan) {
     // to the steps it will be drawn from.
     const std::uint64_t losses = pictures_.lossCount();
     for (const FramePlan::Waiting& w : plan.waiting()) {
-        if (!atRest(*w.obj)) continue;
-        const ExactScales es = exactScales(w.toDevice);
-        const double scale = PictureCache::exactScale(es.x), scaleY = es.y != 0 ? PictureCache::exactScale(es.y) : 0;
-        WaitMark& mark = waitMarks_[w.obj];
-        if (mark.owner.is(*w.obj) && mark.scale == scale && mark.scaleY == scaleY && mark.losses == losses) continue;
-        mark.owner.set(*w.obj);
-        mark.scale = scale;
-        mark.scaleY = scaleY;
-        mark.losses = losses;
+        if (!atRest(*w.obj) || !askNow(*w.obj, w.toDevice, true)) continue;
         // Its clips' frames too, though asked for before (prefetchTree asks them all): what was
         // made may be what went.
         prefetchTree(*w.obj, w.toDevice, false);

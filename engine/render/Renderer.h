@@ -288,6 +288,11 @@ private:
     // Has the worker make the rasters of what `plan` found waiting to show, once for each
     // scale an object waits at.
     void prefetchWaiting(const FramePlan& plan);
+    // Whether `obj` is to be asked for at `m` now (exact when `still`, else its step): the first
+    // time at that scale, and again once the picture cache has let rasters go. Remembered per
+    // object, so a picture waiting or covered frame after frame is not looked up by name each
+    // frame.
+    bool askNow(const DisplayObject& obj, const Matrix& m, bool still);
     // Asks the worker for the exact rasters of pictures that came to rest; gives the device
     // areas (within w × h) of those now due to be drawn from them.
     std::vector<FramePlan::Box> awaitRest(int w, int h);

@@ -15,6 +15,7 @@
 #include "engine/display/ClipDefinition.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Picture.h"
+#include "engine/display/Shape.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/render/PictureCache.h"
@@ -187,6 +188,36 @@ TEST_F(PictureRest, APictureWaitingToShowIsMadeAheadAndShowsWithoutADrawOnTheSpo
         fresh.renderStage(*small.stage, frame.get());
         EXPECT_EQ(worstDifference(small.window.get(), frame.get()), 0);
     }
+}
+
+TEST_F(PictureRest, APictureUnderACoverIsAskedForOnceNotOnEveryFrameItsAreaIsDrawn) {
+    SmallStage small;
+    auto pic = pictureAt(path_, 20);
+    ASSERT_TRUE(pic);
+    auto cover = std::make_shared<Shape>();
+    cover->graphics().beginFill(0x336699);
+    cover->graphics().drawRect(0, 0, 200, 120);
+    auto mover = std::make_shared<Shape>();
+    mover->graphics().beginFill(0xFFFFFF, 0.5);
+    mover->graphics().drawRect(0, 0, 10, 10);
+    small.stage->addChild(pic);
+    small.stage->addChild(cover);
+    small.stage->addChild(mover);
+    small.frame();
+    EXPECT_TRUE(small.cache.pending(path_, 0.8, true)) << "what the cover hides shows soon";
+    small.cache.settle();
+    const auto asks = small.cache.askCount();
+    // Each frame draws over the picture's place, under the cover: nothing is asked again.
+    for (int i = 1; i <= 5; ++i) {
+        mover->setX(20 + 4 * i);
+        EXPECT_TRUE(small.frame());
+    }
+    EXPECT_EQ(small.cache.askCount(), asks);
+    // Once the cache lets rasters go, it is asked for again.
+    small.cache.clear();
+    mover->setX(50);
+    small.frame();
+    EXPECT_TRUE(small.cache.pending(path_, 0.8, true));
 }
 
 TEST_F(PictureRest, AWaitingPictureIsAskedForAgainOnceTheCacheLetsItsRasterGo) {
