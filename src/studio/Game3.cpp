@@ -409,8 +409,9 @@ std::shared_ptr<Stuff> Game3::makeSticker(int itemId) {
     sticker->gotoAndStop(Stuff::OPEN);
     SoundPlayControllevel2::playSoundMethod("games", "ClickSound");
     zoomFeet(stickerZoom(itemId, page()));
-    // The bar shows once the sticker is put down: its pictures are made meanwhile.
-    if (auto bar = toolBar()) engine::Render::renderer().prefetch(*bar);
+    // The bar shows once the sticker is put down: its pictures are made meanwhile, before what
+    // was asked for in case.
+    if (auto bar = toolBar()) engine::Render::renderer().prefetch(*bar, true);
 
     newSticker_ = sticker;
     std::weak_ptr<Stuff> weak = sticker;
