@@ -216,8 +216,6 @@ void Game3::onPanelMove(MouseEvent&) {
     auto panel = itemPanel();
     if (!panel) return;
     dragFlag = true;
-    setArrowAlpha("next_bt", 1);
-    setArrowAlpha("prev_bt", 1);
     // The point under the finger stays put.
     const double change = panel->mouseY() - pressPoint;
     panel->setY(panel->y() + change);
@@ -260,8 +258,6 @@ void Game3::onEnterFrame(engine::Event&) {
     if (dragFlag) return;
     auto panel = itemPanel();
     if (!panel) return;
-    setArrowAlpha("next_bt", 1);
-    setArrowAlpha("prev_bt", 1);
     double deceleration = 10;
     if (std::abs(speed) > GLIDE_CAP) {
         panel->setY(panel->y() + (speed > 0 ? GLIDE_CAP : -GLIDE_CAP));
@@ -280,14 +276,12 @@ void Game3::onEnterFrame(engine::Event&) {
 void Game3::clampPanel() {
     auto panel = itemPanel();
     if (!panel) return;
-    if (panel->y() >= topBound) {
-        panel->setY(topBound);
-        setArrowAlpha("next_bt", 0.2);
-    }
-    if (panel->y() <= bottomBound) {
-        panel->setY(bottomBound);
-        setArrowAlpha("prev_bt", 0.2);
-    }
+    if (panel->y() >= topBound) panel->setY(topBound);
+    if (panel->y() <= bottomBound) panel->setY(bottomBound);
+    // An arrow fades at its end of the panel. Each is set once a frame to what it ends at, so a
+    // still panel changes nothing on the screen.
+    setArrowAlpha("next_bt", panel->y() >= topBound ? 0.2 : 1);
+    setArrowAlpha("prev_bt", panel->y() <= bottomBound ? 0.2 : 1);
 }
 
 void Game3::setArrowAlpha(std::string_view name, double alpha) {

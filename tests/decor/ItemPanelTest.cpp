@@ -4,6 +4,7 @@
 
 #include "engine/anim/Timer.h"
 #include "engine/display/SimpleButton.h"
+#include "engine/display/Stage.h"
 #include "src/studio/Game3.h"
 #include "src/studio/ItemPanel.h"
 #include "src/studio/Stuff.h"
@@ -111,6 +112,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, GlideTest,
                                            GlideCase{4, -500, -250, -3000, ""},  // 200 a frame at most
                                            GlideCase{1, -1600, -75, -1712, "prev_bt"},
                                            GlideCase{2, -100, 75, 0, "next_bt"}, GlideCase{5, 0, -75, 0, "prev_bt"}));
+
+// A panel at rest shows its arrows faded at its ends and changes nothing on the screen from one
+// frame to the next (an idle frame has nothing to draw).
+struct RestCase {
+    int tab;
+    double y, nextAlpha, prevAlpha;
+};
+
+class PanelAtRestTest : public ItemPanelTest, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(PanelAtRestTest, ChangesNothingFromFrameToFrame) {
+    const RestCase& c = GetParam();
+    pressTab(c.tab);
+    advance(300);
+    screen->itemPanel()->setY(c.y);
+    advance(500);
+    EXPECT_DOUBLE_EQ(arrow("next_bt")->alpha(), c.nextAlpha);
+    EXPECT_DOUBLE_EQ(arrow("prev_bt")->alpha(), c.prevAlpha);
+    const auto revision = game.stage().revision();
+    frames(10);
+    EXPECT_EQ(game.stage().revision(), revision);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PanelAtRestTest,
+                         ::testing::Values(RestCase{1, 0, 0.2, 1}, RestCase{1, -1000, 1, 1},
+                                           RestCase{1, -1712, 1, 0.2}, RestCase{5, 0, 0.2, 0.2}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(ItemPanelTest, TheArrowsSetTheGlideSpeed) {
     pressTab(1);
