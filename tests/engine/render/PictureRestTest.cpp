@@ -141,6 +141,14 @@ struct SmallStage {
         stage->dispatchEnterFrame();
         return renderer.renderIfChanged(*stage, window.get());
     }
+    // The stage drawn whole by another renderer with a cache of its own.
+    int differenceFromAFreshFrame() const {
+        PictureCache freshCache;
+        Renderer fresh(freshCache);
+        SurfacePtr frame = makeImageSurface(200, 120);
+        fresh.renderStage(*stage, frame.get());
+        return worstDifference(window.get(), frame.get());
+    }
 };
 
 // A picture at scale 0.8 (one nothing else asks for), `x` across.
@@ -182,11 +190,7 @@ TEST_F(PictureRest, APictureWaitingToShowIsMadeAheadAndShowsWithoutADrawOnTheSpo
         c.show(*pic, *holder, true);
         EXPECT_TRUE(small.frame());
         EXPECT_EQ(small.cache.renderCount(), renders) << "drawn from the raster made ahead";
-        PictureCache freshCache;
-        Renderer fresh(freshCache);
-        SurfacePtr frame = makeImageSurface(200, 120);
-        fresh.renderStage(*small.stage, frame.get());
-        EXPECT_EQ(worstDifference(small.window.get(), frame.get()), 0);
+        EXPECT_EQ(small.differenceFromAFreshFrame(), 0);
     }
 }
 
@@ -314,11 +318,7 @@ TEST_F(PictureRest, LeavesAddedOverTheLastFrameAreDrawnAloneOverIt) {
         c.add(small, *pic, sheet(0.5));
         EXPECT_TRUE(small.frame());
         EXPECT_EQ(small.cache.renderCount() - renders, c.beneathDrawnAgain ? 1u : 0u);
-        PictureCache freshCache;
-        Renderer fresh(freshCache);
-        SurfacePtr frame = makeImageSurface(200, 120);
-        fresh.renderStage(*small.stage, frame.get());
-        EXPECT_LE(worstDifference(small.window.get(), frame.get()), 1);
+        EXPECT_LE(small.differenceFromAFreshFrame(), 1);
     }
 }
 
