@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/media/RecordingMixer.h"
 #include "engine/media/SoundFiles.h"
@@ -20,7 +21,7 @@ class TempFolder {
 public:
     TempFolder() {
         path_ = fs::temp_directory_path() /
-                ("vay-media-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                ("vay-media-" + std::to_string(::getpid()) + "-" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::create_directories(path_);
     }

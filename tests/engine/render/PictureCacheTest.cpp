@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <string_view>
+#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "tests/engine/render/RenderTestSupport.h"
@@ -18,7 +19,7 @@ class PictureCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("vay-pictures-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("vay-pictures-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         write("half.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="50">)"

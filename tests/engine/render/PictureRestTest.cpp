@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 #include "engine/anim/Tweens.h"
 #include "engine/core/Clock.h"
@@ -43,7 +44,7 @@ class PictureRest : public ::testing::Test {
 protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
-               ("vay-rest-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ("vay-rest-" + std::to_string(::getpid()) + "-" +
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(dir_);
         // Soft edges everywhere, so a raster resampled from another scale differs from an exact one.
@@ -62,6 +63,11 @@ protected:
     void makeAhead(PictureCache& cache, double scale, bool urgent = false) const {
         cache.prefetch(path_, scale, true, urgent);
         cache.settle();
+    }
+    // Asked of the worker: still being made, or made and taken in by the frame's start (the
+    // worker may be done before the frame that asked has begun).
+    bool askedAhead(const PictureCache& cache, double scale) const {
+        return cache.pending(path_, scale, true) || cache.cachedExact(path_, scale);
     }
 
     std::filesystem::path dir_;
@@ -183,7 +189,7 @@ TEST_F(PictureRest, APictureWaitingToShowIsMadeAheadAndShowsWithoutADrawOnTheSpo
         holder->addChild(pic);
         small.stage->addChild(holder);
         small.frame();
-        EXPECT_TRUE(small.cache.pending(path_, 0.8, true)) << "asked of the worker while it waits";
+        EXPECT_TRUE(askedAhead(small.cache, 0.8)) << "asked of the worker while it waits";
         small.cache.settle();
         ASSERT_TRUE(small.cache.cachedExact(path_, 0.8));
         const auto renders = small.cache.renderCount();
@@ -271,7 +277,7 @@ TEST_F(PictureRest, AWaitingPictureIsAskedForAgainOnceTheCacheLetsItsRasterGo) {
         small.cache.clear();
         shown->setX(10);
         small.frame();
-        EXPECT_TRUE(small.cache.pending(path_, 0.8, true));
+        EXPECT_TRUE(askedAhead(small.cache, 0.8));
     }
 }
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/display/Bitmap.h"
 #include "engine/display/BitmapData.h"
@@ -895,7 +896,7 @@ protected:
     void SetUp() override {
         RendererTest::SetUp();
         dir_ = std::filesystem::temp_directory_path() /
-               ("vay-render-pic-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("vay-render-pic-" + std::to_string(::getpid()) + "-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(dir_);
         std::ofstream(dir_ / "half.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10">)"
                                             R"(<rect width="10" height="10" fill="#ff0000"/></svg>)";
