@@ -284,6 +284,42 @@ std::vector<FramePlan::Box> FramePlan::shownBoxesFrom(std::size_t first) const {
     return boxes;
 }
 
+bool FramePlan::addReordered(const FramePlan& previous, const std::vector<const DisplayObject*>& mine,
+                             const std::vector<const DisplayObject*>& theirs, std::vector<Box>& boxes) const {
+    // Where a leaf now lies under or over others it did not before, what overlaps it shows in
+    // another order. The longest run of leaves kept in their order keeps it among itself, so
+    // every pair that changed order holds one of the others: their areas, then and now, are
+    // all that is drawn again.
+    std::unordered_map<const DisplayObject*, std::size_t> was;
+    was.reserve(theirs.size());
+    for (std::size_t i = 0; i < theirs.size(); ++i) was.emplace(theirs[i], i);
+    if (was.size() != theirs.size() || mine.size() != theirs.size()) return false;
+    // Longest increasing run of the old places, in the new order (patience sorting).
+    std::vector<std::size_t> tails, tailAt, before(mine.size(), SIZE_MAX);
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        const std::size_t place = was.at(mine[i]);
+        const auto pos = std::lower_bound(tails.begin(), tails.end(), place) - tails.begin();
+        if (pos > 0) before[i] = tailAt[pos - 1];
+        if (std::size_t(pos) == tails.size()) {
+            tails.push_back(place);
+            tailAt.push_back(i);
+        } else {
+            tails[pos] = place;
+            tailAt[pos] = i;
+        }
+    }
+    std::vector<bool> kept(mine.size(), false);
+    for (std::size_t i = tailAt.empty() ? SIZE_MAX : tailAt.back(); i != SIZE_MAX; i = before[i]) kept[i] = true;
+    for (std::size_t i = 0; i < mine.size(); ++i) {
+        if (kept[i]) continue;
+        const Leaf& now = leaves_[index_.at(mine[i])];
+        const Leaf& then = previous.leaves_[previous.index_.at(mine[i])];
+        if (!now.hidden) boxes.push_back(now.box);
+        if (!then.hidden) boxes.push_back(then.box);
+    }
+    return true;
+}
+
 std::vector<FramePlan::Box> FramePlan::changedSince(const FramePlan& previous, std::size_t maxBoxes, bool& whole,
                                                     const DisplayObject* ignore) const {
     std::vector<Box> boxes;
@@ -314,7 +350,7 @@ std::vector<FramePlan::Box> FramePlan::changedSince(const FramePlan& previous, s
         }
         if (!was.hidden) boxes.push_back(was.box);
     }
-    if (mine != theirs) {
+    if (mine != theirs && !addReordered(previous, mine, theirs, boxes)) {
         whole = true;
         return {};
     }

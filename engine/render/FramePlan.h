@@ -116,6 +116,11 @@ private:
     bool reuse(const DisplayObject& obj, std::uint64_t signature, const Matrix* m = nullptr,
                const ColorTransform* ct = nullptr);
     Box clampToDevice(Box b) const;
+    // Adds the areas of leaves both frames draw that changed places in the order (`mine` and
+    // `theirs`, the same leaves in this frame's and `previous`'s order); false when the two
+    // cannot be matched one to one.
+    bool addReordered(const FramePlan& previous, const std::vector<const DisplayObject*>& mine,
+                      const std::vector<const DisplayObject*>& theirs, std::vector<Box>& boxes) const;
     // Records the box of the leaves added since `firstLeaf` as `obj`'s subtree.
     void noteSubtree(const DisplayObject& obj, std::size_t firstLeaf);
 

@@ -591,6 +591,50 @@ bool samePixels(cairo_surface_t* a, cairo_surface_t* b) {
     return true;
 }
 
+// Leaves that change places in the drawing order: only their areas are drawn again, and the
+// frame is what a whole frame shows. A square far from them is never drawn again.
+TEST_F(RendererTest, LeavesThatChangePlacesInTheOrderAreDrawnAgainAloneWhereTheyLie) {
+    struct Case {
+        const char* what;
+        std::function<void(Sprite& holder, Sprite& other, std::vector<std::shared_ptr<Shape>>& s)> act;
+    };
+    const Case cases[] = {
+        {"the lowest raised to the top", [](Sprite& h, Sprite&, auto& s) { h.addChild(s[0]); }},
+        {"the top one put under the rest", [](Sprite& h, Sprite&, auto& s) { h.addChildAt(s[2], 0); }},
+        {"two swapped", [](Sprite& h, Sprite&, auto& s) { h.swapChildren(s[0], s[2]); }},
+        {"one moved to a holder drawn above", [](Sprite&, Sprite& o, auto& s) { o.addChild(s[1]); }},
+        {"raised as it moves", [](Sprite& h, Sprite&, auto& s) { s[0]->setX(6); h.addChild(s[0]); }},
+        {"moved to a holder above and another raised", [](Sprite& h, Sprite& o, auto& s) {
+             o.addChild(s[1]);
+             h.addChild(s[0]);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        stage_ = std::make_shared<Stage>();
+        stage_->setStageSize(100, 100);
+        PictureCache pictures;
+        Renderer renderer(pictures);
+        auto holder = std::make_shared<Sprite>();
+        auto other = std::make_shared<Sprite>();
+        std::vector<std::shared_ptr<Shape>> squares{rect(10, 10, 30, 30, 0xFF0000, 0.7),
+                                                    rect(20, 20, 30, 30, 0x00FF00, 0.7),
+                                                    rect(30, 30, 30, 30, 0x0000FF, 0.7)};
+        for (auto& sq : squares) holder->addChild(sq);
+        stage_->addChild(holder);
+        stage_->addChild(other);
+        stage_->addChild(rect(80, 80, 15, 15, 0x808080));  // far from them
+        ASSERT_TRUE(renderer.renderIfChanged(*stage_, frame_.get()));
+        c.act(*holder, *other, squares);
+        ASSERT_TRUE(renderer.renderIfChanged(*stage_, frame_.get()));
+        EXPECT_LT(renderer.lastChangedArea().x1, 80) << "the far square is not drawn again";
+        Renderer fresh(pictures);
+        SurfacePtr whole = makeImageSurface(100, 100);
+        fresh.renderStage(*stage_, whole.get());
+        EXPECT_TRUE(samePixels(frame_.get(), whole.get()));
+    }
+}
+
 TEST_F(RendererTest, AFadeOverTheWholeFrameShowsWhatAWholeFrameShowsAtEveryStep) {
     auto still = rect(60, 60, 30, 30, 0x0000FF);
     auto mover = rect(0, 0, 20, 20, 0xFF0000);
