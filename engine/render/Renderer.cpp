@@ -783,6 +783,9 @@ void Renderer::prefetchFrames(const MovieClip& clip, const Matrix& m, bool asked
     if (seen && !asked) return;
     mark.owner.set(clip);
     mark.scale = scale;
+    // While its scale moves, the frames it may show some day are not made at every step it
+    // passes (a hidden skin tone, say): they are asked for once it rests, at its exact scale.
+    if (!still && !asked) return;
     for (const Placement& p : def->placements) ask(p, false);
 }
 

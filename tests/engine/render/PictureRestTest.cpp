@@ -359,6 +359,37 @@ TEST_F(PictureRest, OfWhatWaitsUndrawnTheNewestMakesRoomFirst) {
     EXPECT_FALSE(cache.cachedExact(path_, 0.9));
 }
 
+// What a clip may show some day (a frame it is not on) is made in case at the scale it rests
+// at, not at every step its scale passes while it moves.
+TEST_F(PictureRest, AClipsOtherFramesAreMadeInCaseAtRestNotAtEveryStepOfAZoom) {
+    SmallStage small;
+    auto def = std::make_shared<ClipDefinition>();
+    def->totalFrames = 2;
+    Placement shown, other;
+    shown.content.kind = other.content.kind = PlacedContent::Kind::Picture;
+    shown.content.picture = other.content.picture = path_;
+    shown.lastFrame = 1;
+    other.firstFrame = other.lastFrame = 2;
+    other.scaleX = other.scaleY = 0.5;
+    def->placements = {shown, other};
+    auto clip = std::make_shared<MovieClip>();
+    clip->setDefinition(def);
+    clip->stop();
+    small.stage->addChild(clip);
+    small.frame();
+    small.cache.settle();
+    EXPECT_TRUE(small.cache.cachedExact(path_, 0.5)) << "made in case at rest";
+    for (double s : {1.1, 1.25, 1.45, 1.6}) {
+        clip->setScaleX(s);
+        clip->setScaleY(s);
+        ASSERT_TRUE(small.frame());
+        small.cache.settle();
+        EXPECT_FALSE(small.cache.cached(path_, s * 0.5)) << s;
+    }
+    for (std::uint64_t t = 0; t <= Renderer::kSettleTicks + Renderer::kUpgradeTicks; ++t) small.frame();
+    EXPECT_TRUE(askedAhead(small.cache, 0.8)) << "made in case at the scale it rests at";
+}
+
 TEST_F(PictureRest, AskingAheadOfAClipNeverPushesOutWhatItShows) {
     // Room for what the clip shows, not beside it for what its later frames show.
     PictureCache cache(kOne * 3 / 2);
