@@ -70,6 +70,24 @@ protected:
         return cache.pending(path_, scale, true) || cache.cachedExact(path_, scale);
     }
 
+    // A clip of `frames` frames showing the picture up to frame `shownTo`, then the picture at
+    // `laterScale` to its end.
+    std::shared_ptr<MovieClip> clipShowingTheRing(int frames, int shownTo, double laterScale) const {
+        auto def = std::make_shared<ClipDefinition>();
+        def->totalFrames = frames;
+        Placement shown, later;
+        shown.content.kind = later.content.kind = PlacedContent::Kind::Picture;
+        shown.content.picture = later.content.picture = path_;
+        shown.lastFrame = shownTo;
+        later.firstFrame = shownTo + 1;
+        later.lastFrame = frames;
+        later.scaleX = later.scaleY = laterScale;
+        def->placements = {shown, later};
+        auto clip = std::make_shared<MovieClip>();
+        clip->setDefinition(def);
+        return clip;
+    }
+
     std::filesystem::path dir_;
     std::string path_;
 };
@@ -363,17 +381,7 @@ TEST_F(PictureRest, OfWhatWaitsUndrawnTheNewestMakesRoomFirst) {
 // at, not at every step its scale passes while it moves.
 TEST_F(PictureRest, AClipsOtherFramesAreMadeInCaseAtRestNotAtEveryStepOfAZoom) {
     SmallStage small;
-    auto def = std::make_shared<ClipDefinition>();
-    def->totalFrames = 2;
-    Placement shown, other;
-    shown.content.kind = other.content.kind = PlacedContent::Kind::Picture;
-    shown.content.picture = other.content.picture = path_;
-    shown.lastFrame = 1;
-    other.firstFrame = other.lastFrame = 2;
-    other.scaleX = other.scaleY = 0.5;
-    def->placements = {shown, other};
-    auto clip = std::make_shared<MovieClip>();
-    clip->setDefinition(def);
+    auto clip = clipShowingTheRing(2, 1, 0.5);
     clip->stop();
     small.stage->addChild(clip);
     small.frame();
@@ -396,18 +404,7 @@ TEST_F(PictureRest, AskingAheadOfAClipNeverPushesOutWhatItShows) {
     Renderer renderer(cache);
     auto stage = std::make_shared<Stage>();
     stage->setStageSize(200, 120);
-    auto def = std::make_shared<ClipDefinition>();
-    def->totalFrames = 10;
-    Placement shown, next;
-    shown.content.kind = next.content.kind = PlacedContent::Kind::Picture;
-    shown.content.picture = next.content.picture = path_;
-    shown.lastFrame = 5;
-    next.firstFrame = 6;
-    next.lastFrame = 10;
-    next.scaleX = next.scaleY = 0.95;
-    def->placements = {shown, next};
-    auto clip = std::make_shared<MovieClip>();
-    clip->setDefinition(def);
+    auto clip = clipShowingTheRing(10, 5, 0.95);
     stage->addChild(clip);
     SurfacePtr window = makeImageSurface(200, 120);
     auto tick = [&] {
