@@ -225,6 +225,22 @@ bool Renderer::renderStage(const Stage& stage, cairo_surface_t* target, std::uin
     return lastFrameStatus_ == CAIRO_STATUS_SUCCESS;
 }
 
+void Renderer::markShown(const DisplayObject& obj, bool leaf) {
+    if (auto it = pictureEntries_.find(&obj); it != pictureEntries_.end()) {
+        if (auto raster = it->second.raster.lock()) pictures_.markDrawn(*raster);
+        return;
+    }
+    // A masked or filtered object is one leaf, often put down from its kept composite: the
+    // pictures inside it show all the same.
+    if (leaf && obj.filters().empty() && !obj.mask()) return;
+    if (auto* button = dynamic_cast<const SimpleButton*>(&obj)) {
+        if (auto state = button->currentStateObject()) markShown(*state, false);
+    } else if (auto* container = dynamic_cast<const DisplayObjectContainer*>(&obj)) {
+        for (const auto& child : container->children())
+            if (child->visible() && !child->isMask()) markShown(*child, false);
+    }
+}
+
 void Renderer::askSoon() {
     for (const SoonAsk& a : soonAsks_) prefetchThrough(pictures_, a.file, a.m, a.still, true);
     soonAsks_.clear();
@@ -299,11 +315,7 @@ bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std:
         // A frame that failed leaves the target's pixels unknown: the next one is drawn whole.
         if (lastFrameStatus_ != CAIRO_STATUS_SUCCESS) drewOnce_ = false;
         // Pictures on show count as drawn though only some areas were: the cache keeps them first.
-        planned_.eachShown([this](const DisplayObject* leaf) {
-            auto it = pictureEntries_.find(leaf);
-            if (it == pictureEntries_.end()) return;
-            if (auto raster = it->second.raster.lock()) pictures_.markDrawn(*raster);
-        });
+        planned_.eachShown([this](const DisplayObject* leaf) { markShown(*leaf, true); });
         askSoon();
         lastArea_ = {0, 0, w, h};
         if (areas) {

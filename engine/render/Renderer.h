@@ -357,6 +357,9 @@ private:
     std::vector<SoonAsk> soonAsks_;
     bool deferSoon_ = false;
     void askSoon();
+    // Counts the rasters of the pictures `obj` shows as drawn by this frame (`leaf`: a leaf of
+    // the frame's plan, whose insides are walked only when it is composited whole).
+    void markShown(const DisplayObject& obj, bool leaf);
     // Objects made ready by prefetch(), with the cache's loss count when last asked for.
     std::unordered_map<const void*, WaitMark> preparedMarks_;
     Matrix lastToDevice_;

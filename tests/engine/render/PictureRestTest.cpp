@@ -14,9 +14,11 @@
 #include "engine/anim/Tweens.h"
 #include "engine/core/Clock.h"
 #include "engine/display/ClipDefinition.h"
+#include "engine/display/Filters.h"
 #include "engine/display/MovieClip.h"
 #include "engine/display/Picture.h"
 #include "engine/display/Shape.h"
+#include "engine/display/SimpleButton.h"
 #include "engine/display/Sprite.h"
 #include "engine/display/Stage.h"
 #include "engine/render/PictureCache.h"
@@ -160,7 +162,9 @@ struct SmallStage {
     PictureCache cache;
     Renderer renderer{cache};
     SurfacePtr window = makeImageSurface(200, 120);
-    SmallStage() { stage->setStageSize(200, 120); }
+    explicit SmallStage(std::size_t budget = PictureCache::kDefaultBudget) : cache(budget) {
+        stage->setStageSize(200, 120);
+    }
     bool frame() {
         stage->dispatchEnterFrame();
         return renderer.renderIfChanged(*stage, window.get());
@@ -215,6 +219,64 @@ TEST_F(PictureRest, APictureWaitingToShowIsMadeAheadAndShowsWithoutADrawOnTheSpo
         EXPECT_TRUE(small.frame());
         EXPECT_EQ(small.cache.renderCount(), renders) << "drawn from the raster made ahead";
         EXPECT_EQ(small.differenceFromAFreshFrame(), 0);
+    }
+}
+
+// A sprite holding `inside`, masked by a shape on `stage` over the stage's left quarter.
+std::shared_ptr<Sprite> maskedHolder(Stage& stage, std::shared_ptr<DisplayObject> inside) {
+    auto holder = std::make_shared<Sprite>();
+    holder->addChild(std::move(inside));
+    auto mask = std::make_shared<Shape>();
+    mask->graphics().beginFill(0);
+    mask->graphics().drawRect(0, 0, 50, 120);
+    stage.addChild(mask);
+    holder->setMask(mask);
+    return holder;
+}
+
+// A picture inside an object composited whole (masked, filtered) shows on every frame as any
+// other: while frames are drawn elsewhere, what is made in case never takes its raster's room.
+TEST_F(PictureRest, APictureInsideAMaskedOrFilteredObjectCountsAsShownWhileFramesDrawElsewhere) {
+    struct Case {
+        const char* what;
+        std::function<std::shared_ptr<Sprite>(SmallStage&, std::shared_ptr<Picture>)> hold;
+    };
+    const Case cases[] = {
+        {"in a masked sprite", [](SmallStage& s, std::shared_ptr<Picture> pic) { return maskedHolder(*s.stage, pic); }},
+        {"in a filtered sprite", [](SmallStage&, std::shared_ptr<Picture> pic) {
+             auto holder = std::make_shared<Sprite>();
+             holder->addChild(pic);
+             holder->setFilters({GlowFilter{}});
+             return holder;
+         }},
+        {"a button's state in a masked sprite",
+         [](SmallStage& s, std::shared_ptr<Picture> pic) {
+             auto button = std::make_shared<SimpleButton>();
+             button->setUpState(pic);
+             return maskedHolder(*s.stage, button);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SmallStage small(kOne * 3 / 2);
+        auto pic = Picture::load(path_);
+        ASSERT_TRUE(pic);
+        small.stage->addChild(c.hold(small, pic));
+        auto mover = std::make_shared<Shape>();
+        mover->graphics().beginFill(0x336699);
+        mover->graphics().drawRect(0, 0, 10, 10);
+        mover->setY(100);
+        small.stage->addChild(mover);
+        small.frame();
+        ASSERT_TRUE(small.cache.cachedExact(path_, 1));
+        for (std::uint64_t f = 1; f <= PictureCache::kRecentFrames + 2; ++f) {
+            mover->setX(100 + double(f % 2));
+            ASSERT_TRUE(small.frame());
+        }
+        small.cache.prefetch(path_, 0.95, true);
+        EXPECT_TRUE(small.cache.cachedExact(path_, 1)) << "the raster on show stays";
+        EXPECT_FALSE(small.cache.pending(path_, 0.95, true)) << "no room taken from it";
+        small.cache.settle();
     }
 }
 
