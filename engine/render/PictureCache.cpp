@@ -529,21 +529,24 @@ const PictureCache::Raster* PictureCache::cachedExact(const std::string& path, d
 
 void PictureCache::evictOver(std::size_t budget) {
     while (bytes_ > budget) {
-        auto oldest = rasters_.end();
-        for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
-            // What the latest frame drew stays.
-            if (frame_ != 0 && it->second.raster->frame == frame_) continue;
-            if (oldest == rasters_.end() || it->second.raster->lastUse < oldest->second.raster->lastUse) oldest = it;
+        // What an urgent ask would let go goes first (so what was made ahead for later, an
+        // overlay's panel, outlasts what was drawn long ago), then the least lately used of the
+        // rest but what the latest frame drew.
+        auto victim = leastNeeded(true);
+        if (victim == rasters_.end()) {
+            for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
+                if (frame_ != 0 && it->second.raster->frame == frame_) continue;
+                if (victim == rasters_.end() || it->second.raster->lastUse < victim->second.raster->lastUse) victim = it;
+            }
         }
-        if (oldest == rasters_.end()) return;
-        bytes_ -= oldest->second.bytes;
-        rasters_.erase(oldest);
+        if (victim == rasters_.end()) return;
+        bytes_ -= victim->second.bytes;
+        rasters_.erase(victim);
         ++losses_;
     }
 }
 
-bool PictureCache::makeRoomForPrefetch(std::size_t bytes, bool urgent) {
-    if (bytes > budget_) return false;
+PictureCache::Rasters::iterator PictureCache::leastNeeded(bool urgent) {
     // What goes first: 0 drawn a while ago, the least lately drawn first; then for an urgent one
     // 1 made ahead and not drawn yet (in case, or for an urgent ask that long went by), the
     // newest first, so what was made ahead long ago and kept since (an overlay's panel, the next
@@ -560,17 +563,22 @@ bool PictureCache::makeRoomForPrefetch(std::size_t bytes, bool urgent) {
     auto before = [](int rank, const Raster& a, const Raster& b) {
         return rank == 1 ? a.lastUse > b.lastUse : a.lastUse < b.lastUse;
     };
-    while (bytes_ + jobBytes_ + bytes > budget_) {
-        auto first = rasters_.end();
-        int firstRank = kStays;
-        for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
-            const int r = rank(*it->second.raster);
-            if (r < firstRank ||
-                (r == firstRank && r < kStays && before(r, *it->second.raster, *first->second.raster))) {
-                first = it;
-                firstRank = r;
-            }
+    auto first = rasters_.end();
+    int firstRank = kStays;
+    for (auto it = rasters_.begin(); it != rasters_.end(); ++it) {
+        const int r = rank(*it->second.raster);
+        if (r < firstRank || (r == firstRank && r < kStays && before(r, *it->second.raster, *first->second.raster))) {
+            first = it;
+            firstRank = r;
         }
+    }
+    return first;
+}
+
+bool PictureCache::makeRoomForPrefetch(std::size_t bytes, bool urgent) {
+    if (bytes > budget_) return false;
+    while (bytes_ + jobBytes_ + bytes > budget_) {
+        auto first = leastNeeded(urgent);
         if (first == rasters_.end()) return false;
         bytes_ -= first->second.bytes;
         rasters_.erase(first);

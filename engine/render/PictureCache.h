@@ -173,6 +173,10 @@ private:
     // (urgent: the last frame, then those made ahead in case and not drawn yet); false when
     // there is none.
     bool makeRoomForPrefetch(std::size_t bytes, bool urgent);
+    using Rasters = std::map<Key, Entry>;
+    // The raster to let go first to make room for an ask (urgent or in case); end() when
+    // everything must stay.
+    Rasters::iterator leastNeeded(bool urgent);
     static Key keyOf(const std::string& path, double scale, bool exact, double scaleY = 0);
     Held holdKey(const Key& key, const std::string& path, double scale, bool exact, double scaleY);
     // Keeps a raster just drawn (letting older ones go to stay in the budget) and hands it out.
@@ -186,7 +190,7 @@ private:
     std::uint64_t clock_ = 0, renders_ = 0, frame_ = 0, prefetched_ = 0, losses_ = 0;
     std::map<std::string, Document> documents_;
     std::map<std::string, Premade> premade_;
-    std::map<Key, Entry> rasters_;
+    Rasters rasters_;
     // Asked of the worker and not yet collected, with the bytes they will take.
     std::map<Key, std::shared_ptr<Job>> jobs_;
     std::size_t jobBytes_ = 0;

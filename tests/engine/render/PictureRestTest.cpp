@@ -487,6 +487,20 @@ TEST_F(PictureRest, AskingAheadOfAClipNeverPushesOutWhatItShows) {
     EXPECT_EQ(cache.renderCount(), renders);
 }
 
+// A frame drawing a picture nothing made ahead lets go what was drawn long ago before what was
+// made ahead for later and never drawn (a panel kept for when the game pauses), however long
+// that has waited.
+TEST_F(PictureRest, AFrameMakesRoomFromWhatWasDrawnLongAgoBeforeWhatWaitsUndrawn) {
+    PictureCache cache(kOne * 5 / 2);
+    cache.beginFrame();
+    makeAhead(cache, 0.95);
+    ASSERT_TRUE(cache.holdExact(path_, 1));
+    waitFrames(cache, PictureCache::kRecentFrames);
+    ASSERT_TRUE(cache.holdExact(path_, 0.9));  // no room beside both
+    EXPECT_TRUE(cache.cachedExact(path_, 0.95)) << "what waits undrawn stays";
+    EXPECT_FALSE(cache.cachedExact(path_, 1)) << "what was drawn long ago goes";
+}
+
 // To fit the budget, an urgent ask (needed within a few frames) lets go what was made ahead in
 // case, but not what the last frames showed nor what another urgent ask is waiting for.
 TEST_F(PictureRest, AnUrgentAskMakesRoomOnlyFromWhatNoFrameIsAboutToDraw) {
