@@ -154,6 +154,9 @@ TEST(WindowFrames, SpaRubbing) {
 class OnTheSpot {
 public:
     explicit OnTheSpot(engine::HeadlessHost& host) : host_(host), window_(engine::makeImageSurface(1280, 768)) {
+        // What games before this one (earlier tests in the process) made ahead and never drew
+        // takes no room from what this one makes ahead.
+        Render::pictures().clear();
         Render::renderer().forgetFrame();
         host_.setFrameWrapper([this](const std::function<void()>& tick) {
             Render::pictures().settle();
