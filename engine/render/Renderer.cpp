@@ -1196,13 +1196,16 @@ bool Renderer::paintPlaced(cairo_t* cr, const DisplayObject& owner, cairo_surfac
     if (clipped) key = mix(mix(key, std::bit_cast<std::uint64_t>(m.tx)), std::bit_cast<std::uint64_t>(m.ty));
     if (!e.surface || e.key != key) {
         e.surface.reset();
-        // Drawn the same way twice running before a copy is made: what changes every frame
-        // (a scale tween) is resampled straight into the frame.
+        // Drawn the same way in two frames running before a copy is made: what changes every
+        // frame (a scale tween) is resampled straight into the frame, however many of the
+        // frame's areas it shows in.
         if (e.seen != key || !e.owner.shared) {
             e.owner.set(owner);
             e.seen = key;
+            e.seenFrame = frames_;
             return false;
         }
+        if (e.seenFrame == frames_) return false;
         const int pw = static_cast<int>(x1 - x0), ph = static_cast<int>(y1 - y0);
         SurfacePtr copy = makeImageSurface(pw, ph);
         bool ok;
@@ -1221,6 +1224,7 @@ bool Renderer::paintPlaced(cairo_t* cr, const DisplayObject& owner, cairo_surfac
             return false;
         }
         cairo_surface_flush(copy.get());
+        ++placedCopies_;
         e.key = key;
         e.tx = m.tx;
         e.ty = m.ty;

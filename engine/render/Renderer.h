@@ -89,6 +89,8 @@ public:
     std::uint64_t gradientBuilds() const { return gradientBuilds_; }
     // How many masked results were composited to be kept.
     std::uint64_t maskComposites() const { return maskComposites_; }
+    // How many resampled copies of pictures were made to be kept at their place.
+    std::uint64_t placedCopies() const { return placedCopies_; }
     // How many times a text field's text was laid out.
     std::uint64_t textLayouts() const { return textLayouts_; }
     // Drops cache entries whose objects are gone or off every stage, lets go of parsed pictures
@@ -223,7 +225,7 @@ private:
     };
     struct PlacedEntry {
         Owner owner;
-        std::uint64_t key = 0, seen = 0, frame = 0;
+        std::uint64_t key = 0, seen = 0, seenFrame = 0, frame = 0;
         double tx = 0, ty = 0;
         int x0 = 0, y0 = 0;
         SurfacePtr surface;
@@ -401,7 +403,7 @@ private:
     std::unordered_map<const void*, MaskEntry> masks_;
     std::unordered_map<const void*, GradientEntry> gradients_;
     std::unordered_map<const void*, PlacedEntry> placed_;
-    std::uint64_t vectorRenders_ = 0, maskComposites_ = 0, gradientBuilds_ = 0, textLayouts_ = 0;
+    std::uint64_t vectorRenders_ = 0, maskComposites_ = 0, gradientBuilds_ = 0, textLayouts_ = 0, placedCopies_ = 0;
     // The drawing drawLive is drawing, for the patterns it keeps.
     const DisplayObject* liveOwner_ = nullptr;
     const Graphics* liveGraphics_ = nullptr;

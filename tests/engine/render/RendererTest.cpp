@@ -949,6 +949,38 @@ protected:
     std::filesystem::path dir_;
 };
 
+// A picture whose scale changes every frame is resampled straight into each area of the frame
+// it shows in; a copy kept at its place is made only once it is drawn the same way again in a
+// later frame.
+TEST_F(PictureRenderTest, APictureShownInTwoAreasOfAFrameIsCopiedOnlyWhenALaterFrameDrawsItAlike) {
+    std::ofstream(dir_ / "art.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="60">)"
+                                       R"(<circle cx="30" cy="30" r="28" fill="#e75a9a"/></svg>)";
+    auto art = std::make_shared<Picture>(dir_ / "art.svg", Rectangle{0, 0, 60, 60});
+    art->setX(10.4);
+    art->setY(10.4);
+    stage_->addChild(art);
+    // Reaches from over the picture's corner to well outside it: an area of its own.
+    auto mover = rect(0, 0, 30, 8, 0x336699);
+    mover->setY(70);
+    stage_->addChild(mover);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    const std::uint64_t before = renderer_.placedCopies();
+    for (int f = 1; f <= 6; ++f) {
+        art->setScaleX(1 + 0.03 * f);
+        art->setScaleY(1 + 0.03 * f);
+        mover->setX(60 + f);
+        ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    }
+    EXPECT_EQ(renderer_.placedCopies(), before) << "nothing kept while the scale moves";
+    mover->setX(50);
+    ASSERT_TRUE(renderer_.renderIfChanged(*stage_, frame_.get()));
+    EXPECT_EQ(renderer_.placedCopies(), before + 1) << "drawn alike in a later frame: kept";
+    Renderer fresh(pictures_);
+    SurfacePtr whole = makeImageSurface(100, 100);
+    fresh.renderStage(*stage_, whole.get());
+    EXPECT_TRUE(samePixels(frame_.get(), whole.get()));
+}
+
 TEST_F(PictureRenderTest, AnOpaquePictureAtWholePixelsHidesAllOfItsBox) {
     std::ofstream(dir_ / "solid.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)"
                                          R"(<rect width="100" height="100" fill="#00ff00"/></svg>)";
