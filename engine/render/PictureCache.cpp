@@ -176,6 +176,9 @@ struct PictureCache::Worker {
     std::mutex mu;
     std::condition_variable wake, finished;
     std::deque<std::shared_ptr<Job>> queue;  // urgent ones first
+    // Rasters let go by the drawing thread: freeing a large one hands its pages back to the
+    // system, which costs a frame more than a blend does, so a worker does it.
+    std::vector<std::shared_ptr<Raster>> dropped;
     int inCaseRunning = 0;
     bool stop = false;
     std::vector<std::thread> threads;
@@ -210,12 +213,18 @@ struct PictureCache::Worker {
         };
         for (;;) {
             std::shared_ptr<Job> job;
+            std::vector<std::shared_ptr<Raster>> letGo;
             {
                 std::unique_lock lk(mu);
                 wake.wait(lk, [&] {
-                    return stop || (!queue.empty() && (queue.front()->urgent || inCaseRunning < kInCaseThreads));
+                    return stop || !dropped.empty() ||
+                           (!queue.empty() && (queue.front()->urgent || inCaseRunning < kInCaseThreads));
                 });
                 if (stop) break;
+                if (!dropped.empty()) {
+                    letGo.swap(dropped);
+                    continue;  // freed here, then back to the queue
+                }
                 job = queue.front();
                 queue.pop_front();
                 job->started = true;
@@ -539,11 +548,27 @@ void PictureCache::evictOver(std::size_t budget) {
                 if (victim == rasters_.end() || it->second.raster->lastUse < victim->second.raster->lastUse) victim = it;
             }
         }
-        if (victim == rasters_.end()) return;
-        bytes_ -= victim->second.bytes;
-        rasters_.erase(victim);
-        ++losses_;
+        if (victim == rasters_.end()) break;
+        letGo(victim);
     }
+    handOverLetGo();
+}
+
+void PictureCache::letGo(Rasters::iterator it) {
+    bytes_ -= it->second.bytes;
+    ++losses_;
+    if (worker_) letGo_.push_back(std::move(it->second.raster));
+    rasters_.erase(it);
+}
+
+void PictureCache::handOverLetGo() {
+    if (letGo_.empty()) return;
+    {
+        std::lock_guard lk(worker_->mu);
+        for (auto& r : letGo_) worker_->dropped.push_back(std::move(r));
+    }
+    letGo_.clear();
+    worker_->wake.notify_one();
 }
 
 PictureCache::Rasters::iterator PictureCache::leastNeeded(bool urgent) {
@@ -577,14 +602,16 @@ PictureCache::Rasters::iterator PictureCache::leastNeeded(bool urgent) {
 
 bool PictureCache::makeRoomForPrefetch(std::size_t bytes, bool urgent) {
     if (bytes > budget_) return false;
-    while (bytes_ + jobBytes_ + bytes > budget_) {
+    bool room = true;
+    while (room && bytes_ + jobBytes_ + bytes > budget_) {
         auto first = leastNeeded(urgent);
-        if (first == rasters_.end()) return false;
-        bytes_ -= first->second.bytes;
-        rasters_.erase(first);
-        ++losses_;
+        if (first == rasters_.end())
+            room = false;
+        else
+            letGo(first);
     }
-    return true;
+    handOverLetGo();
+    return room;
 }
 
 int PictureCache::alphaAt(const std::string& path, double x, double y) {

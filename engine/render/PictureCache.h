@@ -16,6 +16,7 @@
 #include <string>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 #include "engine/display/Geometry.h"
 #include "engine/render/CairoHandles.h"
@@ -177,6 +178,10 @@ private:
     // The raster to let go first to make room for an ask (urgent or in case); end() when
     // everything must stay.
     Rasters::iterator leastNeeded(bool urgent);
+    // Drops a raster from the cache; the memory is freed by a worker (handOverLetGo) when
+    // there is one.
+    void letGo(Rasters::iterator it);
+    void handOverLetGo();
     static Key keyOf(const std::string& path, double scale, bool exact, double scaleY = 0);
     Held holdKey(const Key& key, const std::string& path, double scale, bool exact, double scaleY);
     // Keeps a raster just drawn (letting older ones go to stay in the budget) and hands it out.
@@ -191,6 +196,7 @@ private:
     std::map<std::string, Document> documents_;
     std::map<std::string, Premade> premade_;
     Rasters rasters_;
+    std::vector<std::shared_ptr<Raster>> letGo_;
     // Asked of the worker and not yet collected, with the bytes they will take.
     std::map<Key, std::shared_ptr<Job>> jobs_;
     std::size_t jobBytes_ = 0;
