@@ -100,6 +100,15 @@ std::uint32_t firstPixel(cairo_surface_t* s) {
     return *reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s));
 }
 
+// Ends drawing into `target` with `cr`: the context's or the surface's error, once the
+// context is gone and the pixels are flushed.
+cairo_status_t endDrawing(cairo_surface_t* target, ContextPtr& cr) {
+    const cairo_status_t status = SurfaceCheck::status(target, cr.get());
+    cr.reset();
+    cairo_surface_flush(target);
+    return status;
+}
+
 // At most this many separate areas of a kept frame are drawn again; more are merged.
 constexpr std::size_t kMaxAreas = 4;
 
@@ -282,10 +291,7 @@ cairo_status_t Renderer::drawStage(const Stage& stage, cairo_surface_t* target, 
     activePlan_ = nullptr;
     filterArea_ = nullptr;
     deferSoon_ = false;
-    const cairo_status_t status = SurfaceCheck::status(target, cr.get());
-    cr.reset();
-    cairo_surface_flush(target);
-    return status;
+    return endDrawing(target, cr);
 }
 
 bool Renderer::renderIfChanged(const Stage& stage, cairo_surface_t* target, std::uint32_t background) {
@@ -471,10 +477,7 @@ cairo_status_t Renderer::drawVeil(cairo_surface_t* target, const DisplayObject& 
     activePlan_ = nullptr;
     filterArea_ = nullptr;
     clip_ = savedClip;
-    const cairo_status_t status = SurfaceCheck::status(target, cr.get());
-    cr.reset();
-    cairo_surface_flush(target);
-    return status;
+    return endDrawing(target, cr);
 }
 
 void Renderer::overUnder(cairo_surface_t* target, std::uint32_t fade) const {
@@ -530,10 +533,7 @@ cairo_status_t Renderer::copyUnder(cairo_surface_t* target) const {
     cairo_set_operator(cr.get(), CAIRO_OPERATOR_SOURCE);
     cairo_set_source_surface(cr.get(), under_.get(), 0, 0);
     cairo_paint(cr.get());
-    const cairo_status_t status = SurfaceCheck::status(target, cr.get());
-    cr.reset();
-    cairo_surface_flush(target);
-    return status;
+    return endDrawing(target, cr);
 }
 
 std::vector<FramePlan::Box> Renderer::awaitRest(int w, int h) {
