@@ -27,8 +27,11 @@ struct Fixture {
 };
 
 const Fixture& fixture() {
-    static const Fixture f = [] {
-        Fixture x;
+    // Never destroyed: the clean-up at exit runs after static destructors would have run and
+    // still needs the folder's name.
+    static const Fixture& f = *[] {
+        auto* made = new Fixture;
+        Fixture& x = *made;
         std::filesystem::path base = std::filesystem::exists("/dev/shm") ? std::filesystem::path("/dev/shm")
                                                                          : std::filesystem::temp_directory_path();
         x.dir = base / ("vay-fuzz-premade-" + std::to_string(::getpid()));
@@ -49,7 +52,7 @@ const Fixture& fixture() {
             std::error_code ec;
             std::filesystem::remove_all(fixture().dir, ec);
         });
-        return x;
+        return made;
     }();
     return f;
 }
