@@ -536,6 +536,13 @@ const PictureCache::Raster* PictureCache::cachedExact(const std::string& path, d
     return it == rasters_.end() ? nullptr : it->second.raster.get();
 }
 
+PictureCache::Held PictureCache::heldExact(const std::string& path, double scale, double scaleY) {
+    auto it = rasters_.find(keyOf(path, scale, true, scaleY));
+    if (it == rasters_.end()) return nullptr;
+    markDrawn(*it->second.raster);
+    return it->second.raster;
+}
+
 void PictureCache::evictOver(std::size_t budget) {
     while (bytes_ > budget) {
         // What an urgent ask would let go goes first (so what was made ahead for later, an

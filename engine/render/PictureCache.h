@@ -98,6 +98,9 @@ public:
     // Nothing is rasterised and nothing counts as drawn.
     const Raster* cached(const std::string& path, double scale) const;
     const Raster* cachedExact(const std::string& path, double scale, double scaleY = 0) const;
+    // holdExact() when that raster is already made (it counts as drawn); null otherwise, and
+    // nothing is rasterised.
+    Held heldExact(const std::string& path, double scale, double scaleY = 0);
 
     // Alpha (0–255) of the picture at a point of its intrinsic box, read from a cached
     // raster (one at scale 1 is made when none is cached). 0 outside or when unreadable.

@@ -735,6 +735,10 @@ void Renderer::prefetch(const DisplayObject& obj, bool soon) {
     mark.losses = pictures_.lossCount();
 }
 
+void Renderer::prefetchAs(const DisplayObject& obj, const Matrix& toStage, bool soon) {
+    prefetchTree(obj, toStage.then(lastToDevice_), soon, true);
+}
+
 void Renderer::prefetchTree(const DisplayObject& obj, const Matrix& m, bool soon, bool texts) {
     if (auto* pic = dynamic_cast<const Picture*>(&obj)) {
         // A picture's box is its intrinsic box: no need to read the file here.
@@ -1305,8 +1309,20 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
         const double ax = PictureCache::exactScale(exact.x), ay = exact.y != 0 ? PictureCache::exactScale(exact.y) : ax;
         if (!raster || raster->asked != ax || raster->askedY != ay) raster = pictures_.holdExact(file, exact.x, exact.y);
     } else {
-        if (!raster || raster->askedY != raster->asked || raster->asked != PictureCache::quantize(scale))
-            raster = pictures_.hold(file, scale);
+        // Moving, it is drawn from a step. When it needs another raster, or stands where its
+        // tween ends, and the raster for where it stands was made ahead (a sticker put down on
+        // the zoomed feet, the feet's zoom at its end), that is drawn as it is. A step still in
+        // use is kept otherwise, so a raster coming in mid-move changes nothing until it rests.
+        const double ax = PictureCache::exactScale(exact.x), ay = exact.y != 0 ? PictureCache::exactScale(exact.y) : ax;
+        auto exactHere = [&] { return raster && raster->exact && raster->asked == ax && raster->askedY == ay; };
+        const bool fits = raster && raster->askedY == raster->asked && raster->asked == PictureCache::quantize(scale);
+        const bool atEnd = ax == e.headingX && (exact.y != 0 ? ay == e.headingY : e.headingY == 0);
+        if (!exactHere() && (!fits || atEnd)) {
+            if (PictureCache::Held made = pictures_.heldExact(file, exact.x, exact.y))
+                raster = std::move(made);
+            else if (!fits)
+                raster = pictures_.hold(file, scale);
+        }
         // Where a tween takes the scale is known from its start: each step it passes and the
         // exact raster it rests at are asked for then, nearest first.
         const Point heading = pic.scaleHeadingFactor();
@@ -1329,11 +1345,17 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
             const double ahead = scale > e.scale ? PictureCache::kStep : 1 / PictureCache::kStep;
             pictures_.prefetch(file, PictureCache::quantize(scale) * ahead, false, true);
         }
-        const Rectangle device = m.applyBox(box);
-        Awaiting& a = awaiting_[&pic];
-        a = Awaiting{changed + kSettleTicks, changed + kSettleTicks + kUpgradeTicks, file, exact.x, exact.y, false,
-                     {static_cast<int>(std::floor(device.x)) - 1, static_cast<int>(std::floor(device.y)) - 1,
-                      static_cast<int>(std::ceil(device.right())) + 1, static_cast<int>(std::ceil(device.bottom())) + 1}};
+        if (exactHere()) {
+            // Drawn as it will be at rest: nothing to draw again once it settles.
+            awaiting_.erase(&pic);
+        } else {
+            const Rectangle device = m.applyBox(box);
+            Awaiting& a = awaiting_[&pic];
+            a = Awaiting{changed + kSettleTicks, changed + kSettleTicks + kUpgradeTicks, file, exact.x, exact.y, false,
+                         {static_cast<int>(std::floor(device.x)) - 1, static_cast<int>(std::floor(device.y)) - 1,
+                          static_cast<int>(std::ceil(device.right())) + 1,
+                          static_cast<int>(std::ceil(device.bottom())) + 1}};
+        }
     }
     e.scale = scale;
     if (!raster) {

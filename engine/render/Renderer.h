@@ -120,6 +120,9 @@ public:
     // or off it (it is to show again). While it stays off the stage its rasters are asked for
     // again whenever the cache lets rasters go.
     void prefetch(const DisplayObject& obj, bool soon = false);
+    // prefetch() of `obj` for where it will stand next rather than where it stands now:
+    // `toStage` is the matrix it will be drawn with, to the stage.
+    void prefetchAs(const DisplayObject& obj, const Matrix& toStage, bool soon = false);
     // A clip seen moving from frame to frame has the pictures of the spans beginning within
     // this many frames ahead of it made first.
     static constexpr int kFramesAhead = 20;

@@ -402,9 +402,11 @@ std::shared_ptr<Stuff> Game3::makeSticker(int itemId) {
     sticker->setButtonMode(true);
     sticker->gotoAndStop(Stuff::OPEN);
     SoundPlayControllevel2::playSoundMethod("games", "ClickSound");
-    zoomFeet(stickerZoom(itemId, page()));
-    // The bar shows once the sticker is put down: its pictures are made meanwhile, before what
-    // was asked for in case.
+    const std::optional<engine::Matrix> layer = zoomFeet(stickerZoom(itemId, page()));
+    // Once the zoom ends the sticker goes into the feet's layer at its own size, and the bar
+    // shows when it is put down: their pictures are made meanwhile, before what was asked for
+    // in case.
+    if (layer) engine::Render::renderer().prefetchAs(*sticker, *layer, true);
     if (auto bar = toolBar()) engine::Render::renderer().prefetch(*bar, true);
 
     newSticker_ = sticker;
@@ -415,11 +417,20 @@ std::shared_ptr<Stuff> Game3::makeSticker(int itemId) {
     return sticker;
 }
 
-void Game3::zoomFeet(const Zoom& zoom) {
+std::optional<engine::Matrix> Game3::zoomFeet(const Zoom& zoom) {
     lastZoom_ = zoom;
     auto feet = HandSkin::getInstanse();
     const engine::Point at = nailsKeptFree(zoom);
     engine::Tweens::to(feet, ZOOM_SECONDS, {{"scaleX", zoom.scale}, {"scaleY", zoom.scale}, {"x", at.x}, {"y", at.y}});
+    auto layer = feet->stuffBox();
+    auto holder = feet->parent();
+    if (!layer || !holder || feet->rotation() != 0) return std::nullopt;
+    engine::Matrix m;
+    for (const engine::DisplayObject* o = layer.get(); o && o != feet.get(); o = o->parentRaw())
+        m = m.then(o->localMatrix());
+    return m.then(engine::Matrix::scaling(zoom.scale, zoom.scale))
+        .then(engine::Matrix::translation(at.x, at.y))
+        .then(holder->concatenatedMatrix());
 }
 
 engine::Point Game3::nailsKeptFree(const Zoom& zoom) const {

@@ -142,7 +142,8 @@ private:
     // Moves a sticker left at the screen's top level into the sticker layer where it stands.
     void keepWhereItStands(const std::shared_ptr<engine::MovieClip>& sticker);
     void placeBar(const std::shared_ptr<engine::MovieClip>& sticker);
-    void zoomFeet(const Zoom& zoom);
+    // Returns the matrix to the stage of the feet's sticker layer once the zoom ends.
+    std::optional<engine::Matrix> zoomFeet(const Zoom& zoom);
     // Where the feet stand for a zoom: its place, moved just enough that every nail stays clear
     // of the item panel and of the adjust bar's band at the foot of the stage.
     engine::Point nailsKeptFree(const Zoom& zoom) const;

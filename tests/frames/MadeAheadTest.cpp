@@ -23,6 +23,7 @@
 #include "src/studio/Game3.h"
 #include "src/studio/HandSkin.h"
 #include "src/studio/ItemPanel.h"
+#include "src/studio/Stuff.h"
 #include "src/studio/Symbol310_518.h"
 #include "src/studio/ToolBar.h"
 #include "tests/frames/ScreenDrivers.h"
@@ -165,6 +166,40 @@ TEST(MadeAhead, PickingAStickerAsksForTheFeetsZoomAndTheBarAtOnce) {
     EXPECT_EQ(steps, wanted) << "each step on the way";
     EXPECT_FALSE(askedOrMade(file, PictureCache::stepScale(PictureCache::level(end) + 1), false))
         << "none past the end";
+}
+
+// Half a second after the pick the sticker goes into the feet's layer at its own size, where
+// the zoom has just brought the feet. Its raster there is asked for at the pick, so the frame it
+// lands in draws it as it is, makes nothing on the spot, and nothing is drawn again once it
+// settles.
+TEST(MadeAhead, AStickerLandsInTheZoomedFeetDrawnFromTheRasterAskedForAtThePick) {
+    drivers::Decoration d;
+    drivers::WindowFrames window(d.game.host(), true);  // the workers keep up: only what nobody asked for is made here
+    d.game.advance(1000);
+    auto item = d.screen->itemPanel()->getChildByName("btid1");
+    ASSERT_TRUE(item);
+    auto layer = HandSkin::getInstanse()->stuffBox();
+    ASSERT_TRUE(layer);
+    Render::pictures().clear();
+
+    drivers::tap(d.game, drivers::centre(*item));
+    auto sticker = d.screen->getChildByName(Stuff::STICKER_NAME);
+    ASSERT_TRUE(sticker) << "the sticker follows the pointer";
+    ASSERT_NE(sticker->parentRaw(), layer.get());
+    for (int i = 0; i < 60 && sticker->parentRaw() != layer.get(); ++i) {
+        window.restart();
+        d.game.frames(1);
+    }
+    ASSERT_EQ(sticker->parentRaw(), layer.get()) << "it went into the feet's layer";
+    EXPECT_EQ(window.madeHere(), 0) << "the frame it lands in makes no raster";
+    std::vector<Shown> parts;
+    picturesUnder(*sticker, parts);
+    ASSERT_FALSE(parts.empty());
+    for (const Shown& p : parts)
+        EXPECT_TRUE(Render::pictures().cachedExact(p.picture->file().string(), p.scale)) << p.picture->file();
+    const auto drawn = Render::renderer().framesDrawn();
+    d.game.frames(10);
+    EXPECT_EQ(Render::renderer().framesDrawn(), drawn) << "nothing left to draw again as it settles";
 }
 
 }  // namespace
