@@ -1317,7 +1317,17 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
         auto exactHere = [&] { return raster && raster->exact && raster->asked == ax && raster->askedY == ay; };
         const bool fits = raster && raster->askedY == raster->asked && raster->asked == PictureCache::quantize(scale);
         const bool atEnd = ax == e.headingX && (exact.y != 0 ? ay == e.headingY : e.headingY == 0);
-        if (!exactHere() && (!fits || atEnd)) {
+        // Heading up to a known end, the scales of the step the end lies in, up to the end, are
+        // drawn from the end's own raster: the step above the end is never made.
+        const Point heading = pic.scaleHeadingFactor();
+        const double endY = e.headingY != 0 ? e.headingY : e.headingX;
+        const bool lastStep = (heading.x != 1 || heading.y != 1) && e.headingX != 0 && exact.x <= e.headingX &&
+                              (exact.y == 0 || exact.y <= endY) &&
+                              PictureCache::level(scale) == PictureCache::level(std::max(e.headingX, endY));
+        if (lastStep) {
+            if (!(raster && raster->exact && raster->asked == e.headingX && raster->askedY == endY))
+                raster = pictures_.holdExact(file, e.headingX, e.headingY);
+        } else if (!exactHere() && (!fits || atEnd)) {
             if (PictureCache::Held made = pictures_.heldExact(file, exact.x, exact.y))
                 raster = std::move(made);
             else if (!fits)
@@ -1325,7 +1335,6 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
         }
         // Where a tween takes the scale is known from its start: each step it passes and the
         // exact raster it rests at are asked for then, nearest first.
-        const Point heading = pic.scaleHeadingFactor();
         if (heading.x != 1 || heading.y != 1) {
             const double along = std::max(heading.x, heading.y);
             const double endX = PictureCache::exactScale(exact.x * (exact.y != 0 ? heading.x : along));
@@ -1334,7 +1343,9 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
                 e.headingX = endX;
                 e.headingY = endY;
                 const int from = PictureCache::level(scale), to = PictureCache::level(scale * along);
-                for (int l = from; l != to;) {
+                // Heading up, the end's raster stands in for the step it lies in (see above).
+                const int last = to > from ? to - 1 : to;
+                for (int l = from; l != last;) {
                     l += to > from ? 1 : -1;
                     pictures_.prefetch(file, PictureCache::stepScale(l), false, true);
                 }

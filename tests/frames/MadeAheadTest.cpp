@@ -118,7 +118,8 @@ bool askedOrMade(const std::string& file, double scale, bool exact) {
 
 // Picking a sticker zooms the feet and, once it is put down, shows the bar that adjusts it. As
 // the zoom starts, the steps it passes and the exact raster the feet rest at are asked for, and
-// so are the bar's pictures, so none is made in a frame that shows it.
+// so are the bar's pictures, so none is made in a frame that shows it. The step the end lies in
+// is not: the end's raster serves the zoom's last scales.
 TEST(MadeAhead, PickingAStickerAsksForTheFeetsZoomAndTheBarAtOnce) {
     drivers::Decoration d;
     drivers::WindowFrames window(d.game.host());
@@ -161,9 +162,12 @@ TEST(MadeAhead, PickingAStickerAsksForTheFeetsZoomAndTheBarAtOnce) {
     EXPECT_TRUE(endAsked) << "the exact raster the feet rest at";
     EXPECT_TRUE(Render::pictures().cachedExact(file, end)) << "drawn from it at rest";
     std::vector<double> wanted;
-    for (int l = PictureCache::level(now) + 1; l <= PictureCache::level(end); ++l)
+    for (int l = PictureCache::level(now) + 1; l < PictureCache::level(end); ++l)
         wanted.push_back(PictureCache::stepScale(l));
-    EXPECT_EQ(steps, wanted) << "each step on the way";
+    EXPECT_EQ(steps, wanted) << "each step on the way below the end's";
+    // The last scales, up to the end, are drawn from the end's raster.
+    EXPECT_FALSE(askedOrMade(file, PictureCache::stepScale(PictureCache::level(end)), false))
+        << "the step the end lies in is never made";
     EXPECT_FALSE(askedOrMade(file, PictureCache::stepScale(PictureCache::level(end) + 1), false))
         << "none past the end";
 }

@@ -653,7 +653,8 @@ TEST_F(PictureOnStage, AStretchedPictureAtRestIsPutDownUnresampledToo) {
 }
 
 // A tween's end is known when it starts: the steps it will pass and the exact raster it will
-// rest at are asked for on its first frame, and nothing past its end.
+// rest at are asked for on its first frame, and nothing past its end. Growing, it passes the
+// step its end lies in drawn from the end's raster, so that step is never made.
 TEST_F(PictureOnStage, AScaleTweenAsksAtItsStartForEveryStepOnTheWayAndItsEnd) {
     ManualClock clock;
     setAppClock(&clock);
@@ -674,8 +675,11 @@ TEST_F(PictureOnStage, AScaleTweenAsksAtItsStartForEveryStepOnTheWayAndItsEnd) {
         const double now = pic_->scaleX();
         ASSERT_NE(now, c.from);
         EXPECT_TRUE(pictures_.pending(path_, c.to, true) || pictures_.cachedExact(path_, c.to)) << "its end";
-        for (int l = PictureCache::level(now); l != PictureCache::level(c.to);) {
-            l += c.to > c.from ? 1 : -1;
+        const bool up = c.to > c.from;
+        // Heading up, the scales of the step the end lies in are drawn from the end's raster.
+        const int last = PictureCache::level(c.to) - (up ? 1 : 0);
+        for (int l = PictureCache::level(now); l != last;) {
+            l += up ? 1 : -1;
             const double step = PictureCache::stepScale(l);
             EXPECT_TRUE(pictures_.pending(path_, step, false) || pictures_.cached(path_, step)) << step;
         }
@@ -687,6 +691,8 @@ TEST_F(PictureOnStage, AScaleTweenAsksAtItsStartForEveryStepOnTheWayAndItsEnd) {
         EXPECT_EQ(pic_->scaleX(), c.to);
         const double past = PictureCache::stepScale(PictureCache::level(c.to) + (c.to > c.from ? 1 : -1));
         EXPECT_FALSE(pictures_.pending(path_, past, false) || pictures_.cached(path_, past)) << "past the end";
+        const double endStep = PictureCache::stepScale(PictureCache::level(c.to));
+        if (up) EXPECT_FALSE(pictures_.pending(path_, endStep, false) || pictures_.cached(path_, endStep)) << "the end's step";
         for (int i = 0; i < 10; ++i) tick();
         EXPECT_EQ(differenceFromAFreshFrame(), 0) << "at rest the exact raster shows";
     }
