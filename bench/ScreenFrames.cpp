@@ -176,7 +176,7 @@ FrameRecorder::FrameRecorder(HeadlessHost& host) : host_(host), frame_(makeImage
         samples_.push_back(t1 - t0);
         if (floorEvery_ > 0 && ++sinceFloor_ >= floorEvery_) {
             sinceFloor_ = 0;
-            floors_.push_back(floorNow());
+            floorLeaves_.push_back(visibleLeaves(*host_.stage()));
         }
     });
 }
@@ -192,7 +192,11 @@ void FrameRecorder::start(int floorEvery) {
 void FrameRecorder::stop() { recording_ = false; }
 
 std::vector<double> FrameRecorder::take() { return std::exchange(samples_, {}); }
-std::vector<double> FrameRecorder::takeFloors() { return std::exchange(floors_, {}); }
+std::vector<double> FrameRecorder::takeFloors() {
+    std::vector<double> floors;
+    for (const std::vector<LeafBox>& leaves : std::exchange(floorLeaves_, {})) floors.push_back(floorOf(leaves));
+    return floors;
+}
 
 void FrameRecorder::makeLayers() {
     // Made on first use, so a run that measures no floor (the tour) holds only what the game does.
@@ -208,9 +212,10 @@ void FrameRecorder::makeLayers() {
     }
 }
 
-double FrameRecorder::floorNow() {
+double FrameRecorder::floorNow() { return floorOf(visibleLeaves(*host_.stage())); }
+
+double FrameRecorder::floorOf(const std::vector<LeafBox>& leaves) {
     makeLayers();
-    const std::vector<LeafBox> leaves = visibleLeaves(*host_.stage());
     SurfacePtr target = makeImageSurface(kW, kH);
     double best = 1e9;
     for (int run = 0; run < 3; ++run) {

@@ -41,15 +41,19 @@ public:
     ~FrameRecorder();
 
     // While recording, each frame's tick + render time is kept, and every `floorEvery`-th
-    // frame the floor is measured as well (never with 0).
+    // frame the leaves it shows are noted for its floor (never with 0). The floor's passes over
+    // full-frame layers are measured later, in takeFloors(): run between frames, they would
+    // leave the caches cold for the frame after and be counted in its time.
     void start(int floorEvery = 10);
     void stop();
     std::vector<double> take();
-    // The floors measured while recording (ms).
+    // The floors of the frames noted while recording (ms).
     std::vector<double> takeFloors();
 
     // The floor of the stage as it stands now (ms, best of a few runs).
     double floorNow();
+    // The floor of a frame showing `leaves`.
+    double floorOf(const std::vector<LeafBox>& leaves);
     // One 1280 × 768 layer blended at a whole-pixel position (ms, best of a few runs).
     double layerMs();
     std::uint64_t framesDrawn() const { return drawn_; }
@@ -63,7 +67,8 @@ private:
     bool recording_ = false;
     int floorEvery_ = 10, sinceFloor_ = 0;
     std::uint64_t drawn_ = 0;
-    std::vector<double> samples_, floors_;
+    std::vector<double> samples_;
+    std::vector<std::vector<LeafBox>> floorLeaves_;
 };
 
 }  // namespace bench

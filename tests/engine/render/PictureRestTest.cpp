@@ -692,7 +692,10 @@ TEST_F(PictureOnStage, AScaleTweenAsksAtItsStartForEveryStepOnTheWayAndItsEnd) {
         const double past = PictureCache::stepScale(PictureCache::level(c.to) + (c.to > c.from ? 1 : -1));
         EXPECT_FALSE(pictures_.pending(path_, past, false) || pictures_.cached(path_, past)) << "past the end";
         const double endStep = PictureCache::stepScale(PictureCache::level(c.to));
-        if (up) EXPECT_FALSE(pictures_.pending(path_, endStep, false) || pictures_.cached(path_, endStep)) << "the end's step";
+        if (up) {
+            EXPECT_FALSE(pictures_.pending(path_, endStep, false) || pictures_.cached(path_, endStep))
+                << "the end's step";
+        }
         for (int i = 0; i < 10; ++i) tick();
         EXPECT_EQ(differenceFromAFreshFrame(), 0) << "at rest the exact raster shows";
     }
