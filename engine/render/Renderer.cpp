@@ -906,15 +906,24 @@ bool Renderer::keptMask(cairo_t* cr, const DisplayObject& obj, const Matrix& m, 
     if (x1 <= x0 || y1 <= y0) return false;
 
     const std::uint64_t key = maskKey(obj, m, maskM, ct);
-    MaskEntry& e = masks_[&obj];
-    if (!e.owner.is(obj)) e = {};
+    auto [at, added] = masks_.try_emplace(&obj);
+    MaskEntry& e = at->second;
+    const bool fresh = added || !e.owner.is(obj);
+    if (fresh) e = {};
     const bool samePlace = e.tx == m.tx && e.ty == m.ty;
     bool reuse = e.surface && e.key == key && (samePlace || (!clipped && !e.clipped));
     bool unfinished = false;
     if (!reuse) {
         e.surface.reset();
         // Seen for the first time: drawn straight into the frame, as content that changes every
-        // frame would be; kept from the second time on.
+        // frame would be; kept from the second time on. One drawn whole the first time it is
+        // drawn at all (with the screen it opens on) is kept at once: making the result then
+        // costs what drawing it straight would, and its first change draws only what changed.
+        const bool whole = clip_.x <= x0 && clip_.y <= y0 && clip_.right() >= x1 && clip_.bottom() >= y1;
+        if (fresh && whole) {
+            e.owner.set(obj);
+            e.seen = key;
+        }
         if (e.seen != key || !e.owner.shared) {
             e.owner.set(obj);
             e.seen = key;

@@ -465,12 +465,23 @@ TEST_F(RendererTest, AMaskedResultIsKeptUntilItsContentOrItsMaskChanges) {
         return isColor(inside, 10, r, g, b) && isWhite(outside, 10);
     };
 
-    render();  // seen once: composited straight into the frame
-    EXPECT_EQ(renderer_.maskComposites(), 0u);
-    render();  // the same again: kept
+    render();  // drawn whole the first time it is drawn at all: kept at once
     EXPECT_EQ(renderer_.maskComposites(), 1u);
     render();
     EXPECT_EQ(renderer_.maskComposites(), 1u) << "put down again, not composited";
+    EXPECT_TRUE(cutsAt(10, 45, 255, 0, 0));
+    // Content that changes every frame is composited straight into each; once it holds still,
+    // the result is kept from its second frame.
+    for (int frame = 1; frame <= 3; ++frame) {
+        paint->setY(frame);
+        render();
+    }
+    EXPECT_EQ(renderer_.maskComposites(), 1u) << "changing every frame";
+    paint->setY(0);
+    render();
+    EXPECT_EQ(renderer_.maskComposites(), 1u);
+    render();
+    EXPECT_EQ(renderer_.maskComposites(), 2u) << "held still";
     EXPECT_TRUE(cutsAt(10, 45, 255, 0, 0));
 
     struct Change {
