@@ -1323,20 +1323,22 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
         // the zoomed feet, the feet's zoom at its end), that is drawn as it is. A step still in
         // use is kept otherwise, so a raster coming in mid-move changes nothing until it rests.
         const double ax = PictureCache::exactScale(exact.x), ay = exact.y != 0 ? PictureCache::exactScale(exact.y) : ax;
-        auto exactHere = [&] { return raster && raster->exact && raster->asked == ax && raster->askedY == ay; };
+        // The raster held is the exact one made at (x, y).
+        auto exactAt = [&](double x, double y) {
+            return raster && raster->exact && raster->asked == x && raster->askedY == y;
+        };
         const bool fits = raster && raster->askedY == raster->asked && raster->asked == PictureCache::quantize(scale);
         const bool atEnd = ax == e.headingX && (exact.y != 0 ? ay == e.headingY : e.headingY == 0);
         // Heading up to a known end, the scales of the step the end lies in, up to the end, are
         // drawn from the end's own raster: the step above the end is never made.
         const Point heading = pic.scaleHeadingFactor();
-        const double endY = e.headingY != 0 ? e.headingY : e.headingX;
+        const double restY = e.headingY != 0 ? e.headingY : e.headingX;
         const bool lastStep = (heading.x != 1 || heading.y != 1) && e.headingX != 0 && exact.x <= e.headingX &&
-                              (exact.y == 0 || exact.y <= endY) &&
-                              PictureCache::level(scale) == PictureCache::level(std::max(e.headingX, endY));
+                              (exact.y == 0 || exact.y <= restY) &&
+                              PictureCache::level(scale) == PictureCache::level(std::max(e.headingX, restY));
         if (lastStep) {
-            if (!(raster && raster->exact && raster->asked == e.headingX && raster->askedY == endY))
-                raster = pictures_.holdExact(file, e.headingX, e.headingY);
-        } else if (!exactHere() && (!fits || atEnd)) {
+            if (!exactAt(e.headingX, restY)) raster = pictures_.holdExact(file, e.headingX, e.headingY);
+        } else if (!exactAt(ax, ay) && (!fits || atEnd)) {
             if (PictureCache::Held made = pictures_.heldExact(file, exact.x, exact.y))
                 raster = std::move(made);
             else if (!fits)
@@ -1365,7 +1367,7 @@ void Renderer::drawPicture(cairo_t* cr, const Picture& pic, const Matrix& m, con
             const double ahead = scale > e.scale ? PictureCache::kStep : 1 / PictureCache::kStep;
             pictures_.prefetch(file, PictureCache::quantize(scale) * ahead, false, true);
         }
-        if (exactHere()) {
+        if (exactAt(ax, ay)) {
             // Drawn as it will be at rest: nothing to draw again once it settles.
             awaiting_.erase(&pic);
         } else {
