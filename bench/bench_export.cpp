@@ -32,7 +32,9 @@ void BM_JpegOfFrame(benchmark::State& state) {
     auto stage = scene();
     auto frame = Render::renderer().snapshot(*stage);
     for (auto _ : state) {
-        auto bytes = JpegCodec::encode(frame->pixels().data(), frame->width(), frame->height(), frame->width() * 4, 80);
+        // As the result screen saves it: its bitmap holds no transparency.
+        auto bytes = JpegCodec::encode(frame->pixels().data(), frame->width(), frame->height(), frame->width() * 4, 80,
+                                       0xFFFFFF, !frame->transparent());
         benchmark::DoNotOptimize(bytes.data());
     }
 }

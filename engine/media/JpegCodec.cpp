@@ -50,7 +50,7 @@ bool arithmeticCoded(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 std::vector<std::uint8_t> JpegCodec::encode(const std::uint32_t* pixels, int width, int height, int strideBytes,
-                                            int quality, std::uint32_t background) {
+                                            int quality, std::uint32_t background, bool knownOpaque) {
     if (!pixels || width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide || strideBytes < width * 4)
         return {};
     quality = std::clamp(quality, 1, 100);
@@ -61,7 +61,7 @@ std::vector<std::uint8_t> JpegCodec::encode(const std::uint32_t* pixels, int wid
     };
     // A frame is opaque as a rule: then its BGRX pixels go to the encoder as they lie.
     bool opaque = true;
-    for (int y = 0; y < height && opaque; ++y) {
+    for (int y = 0; y < height && opaque && !knownOpaque; ++y) {
         const std::uint32_t* src = row(y);
         std::uint32_t all = 0xFF000000u;
         for (int x = 0; x < width; ++x) all &= src[x];

@@ -15,9 +15,12 @@ namespace engine {
 class JpegCodec {
 public:
     // `pixels`: premultiplied ARGB32, `strideBytes` per row; quality is clamped to
-    // 1..100; `background` is 0xRRGGBB. Empty on failure.
+    // 1..100; `background` is 0xRRGGBB. Empty on failure. With `knownOpaque` the caller vouches
+    // that every pixel is opaque (a bitmap that cannot hold transparency): the pixels are not
+    // looked over first.
     static std::vector<std::uint8_t> encode(const std::uint32_t* pixels, int width, int height, int strideBytes,
-                                            int quality, std::uint32_t background = 0xFFFFFF);
+                                            int quality, std::uint32_t background = 0xFFFFFF,
+                                            bool knownOpaque = false);
     static std::vector<std::uint8_t> encode(const ImageBuffer& image, int quality, std::uint32_t background = 0xFFFFFF);
 
     // Opaque ARGB32; nothing when the bytes are not a JPEG it can read.

@@ -91,8 +91,10 @@ std::shared_ptr<engine::BitmapData> ShowSkin::picture() const {
 
 void ShowSkin::savePicture() {
     auto bitmap = picture();
-    std::vector<std::uint8_t> bytes =
-        engine::JpegCodec::encode(bitmap->data(), bitmap->width(), bitmap->height(), bitmap->stride(), JPEG_QUALITY);
+    // The picture's bitmap holds no transparency: its pixels go to the encoder as they lie.
+    std::vector<std::uint8_t> bytes = engine::JpegCodec::encode(bitmap->data(), bitmap->width(), bitmap->height(),
+                                                                bitmap->stride(), JPEG_QUALITY, 0xFFFFFF,
+                                                                !bitmap->transparent());
     if (bytes.empty()) {
         engine::log("[ShowSkin] the picture could not be encoded");
         return;

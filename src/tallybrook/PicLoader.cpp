@@ -232,6 +232,8 @@ std::vector<std::uint8_t> PicLoader::encodePicture(const engine::BitmapData& pic
     const std::uint32_t* px = picture.data();
     const std::size_t n = std::size_t(picture.width()) * std::size_t(picture.height());
     const bool opaque = std::all_of(px, px + n, [](std::uint32_t p) { return (p >> 24) == 0xFF; });
-    if (opaque) return engine::JpegCodec::encode(px, picture.width(), picture.height(), picture.stride(), JPEG_QUALITY);
+    if (opaque)
+        return engine::JpegCodec::encode(px, picture.width(), picture.height(), picture.stride(), JPEG_QUALITY,
+                                         0xFFFFFF, true);
     return engine::PngCodec::encode(px, picture.width(), picture.height(), picture.stride(), 1);
 }
